@@ -1,0 +1,53 @@
+#include "output.h"
+
+#include <cstring>
+
+#include "platform.h"
+
+Output& Output::write(std::string_view piece) {
+  if (piece.empty()) return *this;
+  lineOpen_ = true;
+  while (!piece.empty()) {
+    if (used_ == kCapacity) push();
+    const std::size_t room = kCapacity - used_;
+    const std::size_t take = piece.size() < room ? piece.size() : room;
+    std::memcpy(buffer_ + used_, piece.data(), take);
+    used_ += take;
+    piece.remove_prefix(take);
+  }
+  return *this;
+}
+
+Output& Output::write(long long number) {
+  char digits[24];
+  char* end = digits + sizeof digits;
+  char* at = end;
+  unsigned long long magnitude = number < 0 ? 0ULL - static_cast<unsigned long long>(number)
+                                            : static_cast<unsigned long long>(number);
+  do {
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (number < 0) *--at = '-';
+  return write(std::string_view(at, static_cast<std::size_t>(end - at)));
+}
+
+Output& Output::endLine() {
+  write("\r\n");
+  lineOpen_ = false;
+  return *this;
+}
+
+void Output::endOpenLine() {
+  if (lineOpen_) endLine();
+}
+
+void Output::push() {
+  if (used_ > 0) sink_(buffer_, used_);
+  used_ = 0;
+}
+
+Output& standardOutput() {
+  static constinit Output output(platform::writeOutput);
+  return output;
+}

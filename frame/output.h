@@ -1,0 +1,37 @@
+// The one output stream of both programs: buffered, every line ended by CR LF.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+/// Buffered standard output; pieces continue the current line until endLine().
+class Output {
+ public:
+  using Sink = void (*)(const char* data, std::size_t size);
+
+  /// An output that hands its bytes to sink when the buffer fills or is pushed out.
+  explicit constexpr Output(Sink sink) : sink_(sink) {}
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  /// Appends a piece to the current line.
+  Output& write(std::string_view piece);
+  /// Appends a number in decimal, with a minus sign when negative.
+  Output& write(long long number);
+  /// Ends the current line with carriage return and line feed.
+  Output& endLine();
+  /// Ends the current line if anything stands on it.
+  void endOpenLine();
+  /// Hands everything buffered to the sink now.
+  void push();
+
+ private:
+  static constexpr std::size_t kCapacity = 64 * 1024;
+  Sink sink_;
+  std::size_t used_ = 0;
+  bool lineOpen_ = false;
+  char buffer_[kCapacity] = {};
+};
+
+/// The process's standard output.
+Output& standardOutput();

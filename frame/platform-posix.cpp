@@ -1,0 +1,156 @@
+// The platform services on Linux and other POSIX systems.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "name_match.h"
+#include "platform.h"
+
+namespace platform {
+namespace {
+
+std::string commandTailText;
+void (*userBreakAction)() = nullptr;
+volatile sig_atomic_t breakPending = 0;
+bool outputBroken = false;
+
+void onInterrupt(int) {
+  // A second break before the program noticed the first ends it at once.
+  if (breakPending) _exit(255);
+  breakPending = 1;
+}
+
+// The directory part ends at the last `/` before the filespec's last character.
+std::string_view directoryPart(std::string_view filespec) {
+  if (filespec.size() < 2) return {};
+  const std::size_t slash = filespec.rfind('/', filespec.size() - 2);
+  return slash == std::string_view::npos ? std::string_view() : filespec.substr(0, slash + 1);
+}
+
+}  // namespace
+
+void start(int argc, char** argv, void (*onUserBreak)()) {
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) commandTailText += ' ';
+    commandTailText += argv[i];
+  }
+  userBreakAction = onUserBreak;
+  // A closed pipe must not kill the program: its exit code is part of the result.
+  signal(SIGPIPE, SIG_IGN);
+  struct sigaction action {};
+  action.sa_handler = onInterrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a blocked write returns so the break is seen
+  sigaction(SIGINT, &action, nullptr);
+}
+
+std::string_view commandTail() {
+  return commandTailText;
+}
+
+void pollUserBreak() {
+  if (breakPending && userBreakAction != nullptr) {
+    void (*action)() = userBreakAction;
+    userBreakAction = nullptr;
+    action();
+  }
+}
+
+void writeOutput(const char* data, std::size_t size) {
+  while (size > 0 && !outputBroken) {
+    const ssize_t written = ::write(STDOUT_FILENO, data, size);
+    if (written < 0) {
+      if (errno != EINTR) {
+        outputBroken = true;
+      } else if (userBreakAction == nullptr) {
+        outputBroken = true;  // interrupted again while ending on a break
+      } else {
+        pollUserBreak();
+      }
+      continue;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+bool isDirectorySeparator(char c) {
+  return c == '/';
+}
+
+void exitProcess(int code) {
+  _exit(code & 0xFF);
+}
+
+int DirectorySearch::findFirst(std::string_view filespec) {
+  names_.clear();
+  next_ = 0;
+  const std::string directory(directoryPart(filespec));
+  const std::string_view pattern = filespec.substr(directory.size());
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return kDirectoryNotFound;
+  const int dirFd = dirfd(dir);
+  const bool patternIsHidden = !pattern.empty() && pattern.front() == '.';
+  while (const dirent* entry = readdir(dir)) {
+    pollUserBreak();
+    const std::string_view name = entry->d_name;
+    if (name.front() == '.' && !patternIsHidden) continue;
+    if (!nameMatches(pattern, name)) continue;
+    struct stat info {};
+    // Follows symbolic links; anything but a regular file (FIFOs above all) never matches.
+    if (fstatat(dirFd, entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
+    names_.emplace_back(name);
+  }
+  closedir(dir);
+  std::sort(names_.begin(), names_.end());
+  return findNext();
+}
+
+int DirectorySearch::findNext() {
+  if (next_ >= names_.size()) return kNoMoreFiles;
+  ++next_;
+  return kSearchOk;
+}
+
+bool InputFile::open(const std::string& path) {
+  close();
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  // Opened without blocking so that a FIFO put in place of the file cannot hang the run;
+  // reading then blocks as usual.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  handle_ = fd;
+  return true;
+}
+
+std::int64_t InputFile::read(void* buffer, std::size_t size) {
+  auto* bytes = static_cast<char*>(buffer);
+  std::size_t total = 0;
+  while (total < size) {
+    pollUserBreak();
+    const ssize_t got = ::read(static_cast<int>(handle_), bytes + total, size - total);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (got == 0) break;
+    total += static_cast<std::size_t>(got);
+  }
+  return static_cast<std::int64_t>(total);
+}
+
+void InputFile::close() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+  handle_ = -1;
+}
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+// The operating-system services both programs need, behind one small interface.
+// Each operating system has its own implementation file (platform-posix.cpp, ...).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+/// Records the command line and sets up the user break; onUserBreak runs when a break is noticed.
+void start(int argc, char** argv, void (*onUserBreak)());
+
+/// The command tail: the text of the program's arguments, as one line.
+std::string_view commandTail();
+
+/// Writes bytes to the standard output handle; a failed write is dropped in silence.
+void writeOutput(const char* data, std::size_t size);
+
+/// Ends the process at once; the exit status keeps the low 8 bits of code.
+[[noreturn]] void exitProcess(int code);
+
+/// Runs the user-break action if a break has arrived; long loops call it between steps.
+void pollUserBreak();
+
+/// True for a character that ends a directory part of a path on this system.
+bool isDirectorySeparator(char c);
+
+/// Search error codes, as the frame reports them.
+inline constexpr int kSearchOk = 0;
+inline constexpr int kDirectoryNotFound = 2;
+inline constexpr int kNoMoreFiles = 18;
+
+/// One directory search: the ordinary files that a filespec matches, in the order they are found.
+class DirectorySearch {
+ public:
+  /// Starts the search for filespec; returns kSearchOk, kDirectoryNotFound or kNoMoreFiles.
+  int findFirst(std::string_view filespec);
+  /// Moves to the next match; returns kSearchOk or kNoMoreFiles.
+  int findNext();
+  /// The name of the file found by the last successful call, as the directory holds it.
+  const std::string& foundName() const { return names_[next_ - 1]; }
+
+ private:
+  std::vector<std::string> names_;
+  std::size_t next_ = 0;
+};
+
+/// A file opened for reading only.
+class InputFile {
+ public:
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile() { close(); }
+
+  /// Opens path (the whole of it) for reading; false when it cannot be opened.
+  bool open(const std::string& path);
+  /// Reads up to size bytes, fewer only at the end of the file; -1 when reading fails.
+  std::int64_t read(void* buffer, std::size_t size);
+  /// Closes the file if it is open.
+  void close();
+
+ private:
+  std::intptr_t handle_ = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#include "program_frame.h"
+
+#include <string>
+
+#include "filespec.h"
+#include "platform.h"
+
+namespace {
+
+void endOnUserBreak() {
+  standardOutput().push();
+  platform::exitProcess(255);
+}
+
+void writeBanner(Frame& frame) {
+  for (int i = 0; i < frame.profile.bannerBlankLines; ++i)
+    frame.out.endLine();
+  frame.out.write(frame.profile.titleLine).endLine();
+  frame.out.write("by ").write(kBannerCredit).endLine();
+  for (int i = 0; i < frame.profile.bannerBlankLines; ++i)
+    frame.out.endLine();
+}
+
+}  // namespace
+
+void runProgram(const ProgramProfile& profile, int argc, char** argv) {
+  platform::start(argc, argv, endOnUserBreak);
+  const Arguments arguments(platform::commandTail());
+  Frame frame{profile, arguments, standardOutput(), FrameState{}};
+  profile.hooks.initSettings(frame);
+  writeBanner(frame);
+  if (arguments.argumentCount() == 0) {
+    profile.hooks.showHelp(frame);
+  } else {
+    profile.hooks.prescanSwitches(frame);
+    walkArguments(frame);
+  }
+  endProgram(frame, profile.hooks.finishRun(frame));
+}
+
+void walkArguments(Frame& frame) {
+  FrameState& state = frame.state;
+  state.argIndex = frame.arguments.argumentCount();
+  while (state.argIndex >= 1) {
+    std::string_view argument = frame.arguments.argumentAt(state.argIndex);
+    while (state.argIndex >= 1 && argument.front() == '/') {
+      frame.profile.hooks.applyModifier(frame, argument);
+      --state.argIndex;
+      if (state.argIndex >= 1) argument = frame.arguments.argumentAt(state.argIndex);
+    }
+    if (state.argIndex < 1 && !state.anyFileProcessed)
+      failRun(frame, "You must specify a filespec!");
+    if (state.argIndex >= 1) {
+      expandFilespec(frame);
+      --state.argIndex;
+    }
+  }
+}
+
+void endProgram(Frame& frame, int code) {
+  frame.out.push();
+  platform::exitProcess(code);
+}
+
+void failRun(Frame& frame, std::string_view message) {
+  frame.out.endOpenLine();
+  frame.out.write("E r r o r -- ").write(message).endLine();
+  endProgram(frame, frame.profile.errorExitCode);
+}
+
+void failUnreadableFile(Frame& frame) {
+  failRun(frame,
+          std::string("File \"").append(frame.state.currentPath).append("\" cannot be read!"));
+}

@@ -1,0 +1,75 @@
+#include "fixed_text.h"
+
+namespace {
+
+constexpr std::size_t kDecidingDigits = 12;
+constexpr std::size_t kPrintedDigits = 11;
+
+// The exact decimal digits of |x|, with the number of them that stand before the point.
+std::string exactDigits(const DecimalReal& x, std::size_t& integerDigits) {
+  BigUnsigned exact(x.significand());
+  const int e = x.binaryExponent();
+  if (x.isZero() || e >= 0) {
+    exact.shiftLeft(x.isZero() ? 0 : e);
+    std::string digits = exact.decimal();
+    integerDigits = digits.size();
+    return digits;
+  }
+  // m × 2^e = m × 5^-e / 10^-e.
+  for (int i = 0; i < -e; ++i)
+    exact.multiplyBy(5);
+  std::string digits = exact.decimal();
+  const std::size_t fraction = static_cast<std::size_t>(-e);
+  if (digits.size() <= fraction) digits.insert(0, fraction + 1 - digits.size(), '0');
+  integerDigits = digits.size() - fraction;
+  return digits;
+}
+
+// Writes '0' over every digit after the first `keep` significant ones.
+void keepSignificant(std::string& digits, std::size_t keep) {
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return;
+  for (std::size_t i = first + keep; i < digits.size(); ++i)
+    digits[i] = '0';
+}
+
+// Adds one to the decimal number in digits; gives true when it grew by a digit.
+bool increment(std::string& digits) {
+  for (std::size_t i = digits.size(); i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return false;
+    }
+    digits[i] = '0';
+  }
+  digits.insert(digits.begin(), '1');
+  return true;
+}
+
+}  // namespace
+
+std::string fixedText(const DecimalReal& x, int decimals, int width) {
+  const auto places = static_cast<std::size_t>(decimals);
+  std::size_t integerDigits = 0;
+  std::string digits = exactDigits(x, integerDigits);
+  if (digits.size() < integerDigits + places + 1) {
+    digits.append(integerDigits + places + 1 - digits.size(), '0');
+  }
+  keepSignificant(digits, kDecidingDigits);
+  const bool roundUp = digits[integerDigits + places] >= '5';
+  digits.resize(integerDigits + places);
+  if (roundUp && increment(digits)) ++integerDigits;
+  keepSignificant(digits, kPrintedDigits);
+
+  std::string integerPart = digits.substr(0, integerDigits);
+  const std::size_t firstNonZero = integerPart.find_first_not_of('0');
+  integerPart = firstNonZero == std::string::npos ? "0" : integerPart.substr(firstNonZero);
+  std::string text = x.isNegative() ? "-" : "";
+  text += integerPart;
+  text += '.';
+  text += digits.substr(integerDigits);
+  if (text.size() < static_cast<std::size_t>(width)) {
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  }
+  return text;
+}

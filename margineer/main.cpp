@@ -1,0 +1,31 @@
+// margineer: how wide text files print, and the left margin that centres them.
+#include "program_frame.h"
+#include "width_file.h"
+#include "width_help.h"
+#include "width_report.h"
+#include "width_settings.h"
+
+namespace {
+
+class MargineerHooks final : public ProgramHooks {
+ public:
+  void initSettings(Frame&) override { initWidthSettings(run_); }
+  void showHelp(Frame& frame) override { showWidthHelp(frame.out); }
+  void prescanSwitches(Frame& frame) override { prescanVerbosity(run_, frame.arguments); }
+  void applyModifier(Frame&, std::string_view argument) override {
+    applyWidthModifier(run_, argument);
+  }
+  void processFile(Frame& frame) override { measureFile(frame, run_); }
+  int finishRun(Frame&) override { return widthExitCode(run_); }
+
+ private:
+  WidthRun run_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static MargineerHooks hooks;
+  const ProgramProfile profile{"MARGINEER -- CALCULATE MARGINEER", 1, 255, hooks};
+  runProgram(profile, argc, argv);
+}

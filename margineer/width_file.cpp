@@ -1,0 +1,73 @@
+#include "width_file.h"
+
+#include "longest_line.h"
+#include "width_report.h"
+
+namespace {
+
+bool showsProgress(const WidthRun& run) {
+  return run.verbosity >= 3;
+}
+
+// Starts a progress line and shows it at once, so the step is seen before it ends.
+void beginStep(Frame& frame, std::string_view verb) {
+  frame.out.write(verb).write(frame.state.currentPath).write("...");
+  frame.out.push();
+}
+
+void openWidthFile(Frame& frame, WidthRun& run) {
+  if ((run.verbosity == 0 && !frame.state.anyFileProcessed) || run.verbosity == 3) {
+    frame.out.endLine();
+  }
+  if (showsProgress(run)) beginStep(frame, "Opening ");
+  if (!run.inputFile.open(frame.state.currentPath)) failUnreadableFile(frame);
+  run.longestLine = 0;
+  frame.state.anyFileProcessed = true;
+  if (showsProgress(run)) frame.out.write("done.").endLine();
+}
+
+void readWidthFile(Frame& frame, WidthRun& run) {
+  if (showsProgress(run)) beginStep(frame, "Reading ");
+  const std::int64_t got = run.inputFile.read(run.readBuffer, WidthRun::kReadSize);
+  if (got < 0) failUnreadableFile(frame);
+  run.bytesRead = static_cast<std::size_t>(got);
+  if (showsProgress(run)) {
+    frame.out.write(static_cast<long long>(run.bytesRead)).write(" bytes read...done.").endLine();
+  }
+}
+
+void closeWidthFile(Frame& frame, WidthRun& run) {
+  if (showsProgress(run)) beginStep(frame, "Closing ");
+  run.inputFile.close();
+  if (showsProgress(run)) frame.out.write("done.").endLine();
+}
+
+void writeDot(void* context) {
+  Output& out = *static_cast<Output*>(context);
+  out.write(".");
+  out.push();
+}
+
+void scanWidthFile(Frame& frame, WidthRun& run) {
+  if (!showsProgress(run)) {
+    run.longestLine = findLongestLine(run.readBuffer, run.bytesRead, run.seenChars);
+    return;
+  }
+  frame.out.write("Finding longest line");
+  frame.out.push();
+  std::size_t dots = 0;
+  run.longestLine = findLongestLine(run.readBuffer, run.bytesRead, run.seenChars, run.bytesRead / 3,
+                                    writeDot, &frame.out, &dots);
+  if (dots < 3) frame.out.write(std::string_view("...", 3 - dots));
+  frame.out.write("done.").endLine();
+}
+
+}  // namespace
+
+void measureFile(Frame& frame, WidthRun& run) {
+  openWidthFile(frame, run);
+  readWidthFile(frame, run);
+  closeWidthFile(frame, run);
+  scanWidthFile(frame, run);
+  reportWidth(frame, run);
+}

@@ -1,0 +1,31 @@
+#include "page_settings.h"
+
+#include "page_report.h"
+#include "parse_integer.h"
+
+void initPageSettings(PageRun& run) {
+  run.linesOnPage = 0;
+  run.filePages = 0;
+  run.totalPages = 0;
+  run.subTotalPages = 0;
+  run.totalFiles = 0;
+  run.subTotalFiles = 0;
+  run.linesPerPage = 66;
+  run.subTotalsOn = false;
+}
+
+void prescanSubTotals(PageRun& run, const Arguments& arguments) {
+  for (int i = 1; i <= arguments.argumentCount(); ++i) {
+    const std::string_view argument = arguments.argumentAt(i);
+    if (argument == "/S" || argument == "/s") run.subTotalsOn = true;
+  }
+}
+
+void applyPageLength(Frame& frame, PageRun& run, std::string_view argument) {
+  const std::int16_t old = run.linesPerPage;
+  const IntegerResult parsed = parseInteger(argument.substr(1));
+  if (parsed.ok) {
+    run.linesPerPage = static_cast<std::int16_t>(static_cast<std::uint16_t>(parsed.value & 0xFFFF));
+  }
+  if (run.linesPerPage != old) printSubTotal(frame, run, old);
+}

@@ -1,0 +1,17 @@
+// pagomet's start values, its sub-total switch /S and its page-length modifier /#.
+#pragma once
+
+#include <string_view>
+
+#include "page_run.h"
+#include "program_frame.h"
+
+/// Start values: 66 lines per page, sub-totals off, nothing counted.
+void initPageSettings(PageRun& run);
+
+/// Turns sub-totals on when any argument is exactly "/S" or "/s".
+void prescanSubTotals(PageRun& run, const Arguments& arguments);
+
+/// Reads the number after the `/` as the page length (its low 16 bits); when that changes the
+/// page length, the files counted under the old one get their sub-total block.
+void applyPageLength(Frame& frame, PageRun& run, std::string_view argument);

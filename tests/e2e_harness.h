@@ -1,0 +1,53 @@
+// Runs the built programs on fixture files and compares what they write, byte for byte.
+#pragma once
+
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace e2e {
+
+/// A file laid out before the run; a path ending in `/` is a directory.
+struct Fixture {
+  std::string path;
+  std::string content;
+};
+
+/// One row of a table: the command line, the files, and everything the run must show.
+struct Case {
+  std::string name;
+  std::vector<std::string> args;
+  std::vector<Fixture> files;
+  std::string expectedOutput;
+  int expectedExitCode;
+};
+
+void PrintTo(const Case& c, std::ostream* os);
+
+/// What one run showed.
+struct Result {
+  std::string output;
+  std::string errors;
+  int exitCode;  // 128 + the signal when a signal ended it
+};
+
+/// Runs program with args (each one argv entry) in a fresh directory holding files.
+Result run(const std::string& program, const std::vector<std::string>& args,
+           const std::vector<Fixture>& files);
+
+/// Checks one row: standard output equal byte for byte, the exit code, and nothing on
+/// standard error.
+void expectCase(const std::string& program, const Case& c);
+
+/// The lines given, each ended by CR LF.
+std::string lines(std::initializer_list<std::string_view> text);
+
+/// s repeated n times.
+std::string repeat(std::string_view s, int n);
+
+/// The path of a built program, by name.
+std::string programPath(std::string_view name);
+
+}  // namespace e2e

@@ -1,0 +1,147 @@
+// The frame's behaviour as the two programs show it: the walk, expansion, errors, exit codes.
+#include <gtest/gtest.h>
+
+#include "banners.h"
+#include "e2e_harness.h"
+
+namespace e2e {
+namespace {
+
+// A file name for each of pagomet's report lines, so the order of the walk shows.
+std::string counted(std::string_view path, int pages = 1, int linesPerPage = 66) {
+  return "With " + std::to_string(linesPerPage) + " lines per page, " + std::string(path) + " is " +
+         std::to_string(pages) + (pages == 1 ? " page" : " pages") + " long.\r\n";
+}
+
+std::string total(int pages, int files) {
+  return "\r\n" + std::string(70, '-') + "\r\n\r\n*** Total:  " + std::to_string(pages) +
+         (pages == 1 ? " page" : " pages") + " for " + std::to_string(files) + " files. ***\r\n";
+}
+
+const std::vector<Fixture> kFiles = {
+    {"A.TXT", "a\r\n"},       {"B.TXT", "b\r\n"},       {"MANUAL1.DOC", "m\r\n"},
+    {"MANUAL2.DOC", "m\r\n"}, {"SUB/C.TXT", "c\r\n"},   {"docs/readme.txt", "r\r\n"},
+    {"DIR.TXT/", ""},         {".hidden", "h\r\n"},     {"\"A", "q\r\n"},
+    {"B.TXT\"", "q\r\n"},     {"caf\xe9.txt", "x\r\n"},
+};
+
+class PagometFrameTest : public testing::TestWithParam<Case> {};
+
+TEST_P(PagometFrameTest, Runs) {
+  expectCase(programPath("pagomet"), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frame, PagometFrameTest,
+    testing::Values(
+        Case{"RightmostFilespecFirst",
+             {"A.TXT", "B.TXT"},
+             kFiles,
+             kPagometBanner + counted("B.TXT") + counted("A.TXT") + total(2, 2),
+             0},
+        Case{"WildcardMatchesInNameOrder",
+             {"MANUAL?.DOC"},
+             kFiles,
+             kPagometBanner + counted("MANUAL1.DOC") + counted("MANUAL2.DOC") + total(2, 2),
+             0},
+        Case{"LowerCasePatternFindsNamesAsOnDisk",
+             {"manual*.doc"},
+             kFiles,
+             kPagometBanner + counted("MANUAL1.DOC") + counted("MANUAL2.DOC") + total(2, 2),
+             0},
+        Case{"DirectoryPrefixAsTyped",
+             {"SUB/*.TXT", "docs/*.TXT"},
+             kFiles,
+             kPagometBanner + counted("docs/readme.txt") + counted("SUB/C.TXT") + total(2, 2),
+             0},
+        Case{"SameFilespecTwice",
+             {"A.TXT", "A.TXT"},
+             kFiles,
+             kPagometBanner + counted("A.TXT") + counted("A.TXT") + total(2, 2),
+             0},
+        Case{"StarDotStarFindsEveryOrdinaryFile",
+             {"*.*"},
+             kFiles,
+             kPagometBanner + counted("\"A") + counted("A.TXT") + counted("B.TXT") +
+                 counted("B.TXT\"") + counted("MANUAL1.DOC") + counted("MANUAL2.DOC") +
+                 counted("caf\xe9.txt") + total(7, 7),
+             0},
+        Case{"HiddenOnlyForADotPattern", {".h*"}, kFiles, kPagometBanner + counted(".hidden"), 0},
+        Case{"ADirectoryNeverMatches",
+             {"DIR.TXT"},
+             kFiles,
+             kPagometBanner + lines({"E r r o r -- File \"DIR.TXT\" not found!"}),
+             1},
+        Case{"QuotesDoNotGroup",
+             {"\"A B.TXT\""},
+             kFiles,
+             kPagometBanner + counted("B.TXT\"") + counted("\"A") + total(2, 2),
+             0},
+        Case{"TabSeparates",
+             {"A.TXT\tB.TXT"},
+             kFiles,
+             kPagometBanner + counted("B.TXT") + counted("A.TXT") + total(2, 2),
+             0},
+        Case{"ModifierAtTheFarLeftAffectsNoFile",
+             {"/60", "A.TXT"},
+             kFiles,
+             kPagometBanner + counted("A.TXT"),
+             0},
+        Case{"AdjacentModifiersRightToLeft",
+             {"A.TXT", "/60", "/70"},
+             kFiles,
+             kPagometBanner + counted("A.TXT", 1, 60),
+             0},
+        Case{"NoFilespec",
+             {"/S"},
+             kFiles,
+             kPagometBanner + lines({"E r r o r -- You must specify a filespec!"}),
+             1},
+        Case{"NoMatch",
+             {"NOSUCH.TXT"},
+             kFiles,
+             kPagometBanner + lines({"E r r o r -- File \"NOSUCH.TXT\" not found!"}),
+             1},
+        Case{"FilesToTheRightStayReported",
+             {"NOSUCH.TXT", "A.TXT"},
+             kFiles,
+             kPagometBanner + counted("A.TXT") +
+                 lines({"E r r o r -- File \"NOSUCH.TXT\" not found!"}),
+             1},
+        Case{"MissingDirectory",
+             {"NODIR/*.TXT"},
+             kFiles,
+             kPagometBanner + lines({"E r r o r -- Directory not found!"}),
+             1},
+        Case{"BackslashIsAnOrdinaryCharacter",
+             {"SUB\\*.TXT"},
+             kFiles,
+             kPagometBanner + lines({"E r r o r -- File \"SUB\\*.TXT\" not found!"}),
+             1}));
+
+class MargineerFrameTest : public testing::TestWithParam<Case> {};
+
+TEST_P(MargineerFrameTest, Runs) {
+  expectCase(programPath("margineer"), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frame, MargineerFrameTest,
+    testing::Values(Case{"NoFilespec",
+                         {"/W10"},
+                         kFiles,
+                         kMargineerBanner + lines({"E r r o r -- You must specify a filespec!"}),
+                         255},
+                    Case{"NoMatch",
+                         {"x*.y"},
+                         kFiles,
+                         kMargineerBanner + lines({"E r r o r -- File \"x*.y\" not found!"}),
+                         255},
+                    Case{"MissingDirectory",
+                         {"A.TXT", "NODIR/X"},
+                         kFiles,
+                         kMargineerBanner + lines({"E r r o r -- Directory not found!"}),
+                         255}));
+
+}  // namespace
+}  // namespace e2e
