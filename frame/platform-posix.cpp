@@ -102,9 +102,13 @@ int DirectorySearch::findFirst(std::string_view filespec) {
     const std::string_view name = entry->d_name;
     if (name.front() == '.' && !patternIsHidden) continue;
     if (!nameMatches(pattern, name)) continue;
-    struct stat info {};
-    // Follows symbolic links; anything but a regular file (FIFOs above all) never matches.
-    if (fstatat(dirFd, entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
+    // Only regular files match, symbolic links followed; FIFOs and devices never do, so
+    // nothing can block on them.
+    if (entry->d_type != DT_REG) {
+      struct stat info {};
+      if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
+      if (fstatat(dirFd, entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
+    }
     names_.emplace_back(name);
   }
   closedir(dir);
@@ -121,31 +125,23 @@ int DirectorySearch::findNext() {
 bool InputFile::open(const std::string& path) {
   close();
   int fd;
+  // Without blocking, so that a FIFO put in place of a matched file cannot hang the run; for a
+  // regular file the flag changes nothing.
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return false;
-  // Opened without blocking so that a FIFO put in place of the file cannot hang the run;
-  // reading then blocks as usual.
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   handle_ = fd;
   return true;
 }
 
 std::int64_t InputFile::read(void* buffer, std::size_t size) {
-  auto* bytes = static_cast<char*>(buffer);
-  std::size_t total = 0;
-  while (total < size) {
+  for (;;) {
     pollUserBreak();
-    const ssize_t got = ::read(static_cast<int>(handle_), bytes + total, size - total);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (got == 0) break;
-    total += static_cast<std::size_t>(got);
+    const ssize_t got = ::read(static_cast<int>(handle_), buffer, size);
+    if (got >= 0) return got;
+    if (errno != EINTR) return -1;
   }
-  return static_cast<std::int64_t>(total);
 }
 
 void InputFile::close() {

@@ -58,7 +58,8 @@ class InputFile {
 
   /// Opens path (the whole of it) for reading; false when it cannot be opened.
   bool open(const std::string& path);
-  /// Reads up to size bytes, fewer only at the end of the file; -1 when reading fails.
+  /// Reads up to size bytes in one request (for a regular file, fewer only at its end);
+  /// 0 at the end of the file, -1 when reading fails.
   std::int64_t read(void* buffer, std::size_t size);
   /// Closes the file if it is open.
   void close();

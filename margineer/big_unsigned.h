@@ -86,16 +86,17 @@ class BigUnsigned {
   /// The value in decimal, without leading zeros ("0" for zero).
   std::string decimal() const {
     BigUnsigned rest = *this;
-    std::string digits;
+    std::string reversed;
     do {
       std::uint32_t chunk = rest.divideBy(1000000000U);
       for (int i = 0; i < 9; ++i) {
-        digits.insert(digits.begin(), static_cast<char>('0' + chunk % 10));
+        reversed += static_cast<char>('0' + chunk % 10);
         chunk /= 10;
       }
     } while (!rest.isZero());
-    const std::size_t first = digits.find_first_not_of('0');
-    return first == std::string::npos ? "0" : digits.substr(first);
+    while (reversed.size() > 1 && reversed.back() == '0')
+      reversed.pop_back();
+    return std::string(reversed.rbegin(), reversed.rend());
   }
 
  private:

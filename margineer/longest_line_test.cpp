@@ -63,7 +63,8 @@ TEST_P(LongestLineTest, MeasuresAndCollects) {
   CharSet seen;
   seen.add(200);  // left from an earlier file: the scan must start from an empty set
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(c.bytes.data());
-  EXPECT_EQ(findLongestLine(bytes, c.bytes.size(), seen), c.longest);
+  EXPECT_EQ(findLongestLine(bytes, c.bytes.size(), &seen), c.longest);
+  EXPECT_EQ(findLongestLine(bytes, c.bytes.size(), nullptr), c.longest);
   CharSet expected;
   for (char v : c.seen)
     expected.add(static_cast<std::uint8_t>(v));
@@ -98,7 +99,7 @@ TEST(LongestLineProgress, DotsFollowEveryMultipleOfTheStepUpToTheLastByteTaken) 
     int dots = 0;
     std::size_t reported = 0;
     CharSet seen;
-    findLongestLine(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size(), seen,
+    findLongestLine(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size(), &seen,
                     c.bytes.size() / 3, countDot, &dots, &reported);
     EXPECT_EQ(dots, c.dots) << c.bytes.size();
     EXPECT_EQ(reported, static_cast<std::size_t>(c.dots));
@@ -114,8 +115,8 @@ TEST(LongestLineProgress, DotsDoNotChangeTheMeasure) {
     CharSet plain;
     CharSet dotted;
     int dots = 0;
-    EXPECT_EQ(findLongestLine(bytes, text.size(), dotted, step, countDot, &dots),
-              findLongestLine(bytes, text.size(), plain));
+    EXPECT_EQ(findLongestLine(bytes, text.size(), &dotted, step, countDot, &dots),
+              findLongestLine(bytes, text.size(), &plain));
     EXPECT_EQ(plain, dotted);
   }
 }

@@ -48,16 +48,22 @@ void writeDot(void* context) {
   out.push();
 }
 
+// The byte values met are only read by the special-character warnings, from verbosity 2 on.
+CharSet* seenCharsIfWarned(WidthRun& run) {
+  run.seenChars.makeEmpty();
+  return run.verbosity >= 2 ? &run.seenChars : nullptr;
+}
+
 void scanWidthFile(Frame& frame, WidthRun& run) {
   if (!showsProgress(run)) {
-    run.longestLine = findLongestLine(run.readBuffer, run.bytesRead, run.seenChars);
+    run.longestLine = findLongestLine(run.readBuffer, run.bytesRead, seenCharsIfWarned(run));
     return;
   }
   frame.out.write("Finding longest line");
   frame.out.push();
   std::size_t dots = 0;
-  run.longestLine = findLongestLine(run.readBuffer, run.bytesRead, run.seenChars, run.bytesRead / 3,
-                                    writeDot, &frame.out, &dots);
+  run.longestLine = findLongestLine(run.readBuffer, run.bytesRead, seenCharsIfWarned(run),
+                                    run.bytesRead / 3, writeDot, &frame.out, &dots);
   if (dots < 3) frame.out.write(std::string_view("...", 3 - dots));
   frame.out.write("done.").endLine();
 }
