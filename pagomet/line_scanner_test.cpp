@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -14,16 +15,33 @@ struct Recorder {
   void formFeedLine() { lines += 'F'; }
 };
 
-std::string scan(const std::string& text, std::size_t blockSize) {
+// Every search this processor can run; they must all agree.
+std::vector<MaskKind> availableKinds() {
+  std::vector<MaskKind> kinds{MaskKind::plain};
+  if (bestMaskKind() != MaskKind::plain) kinds.push_back(MaskKind::sse2);
+  if (bestMaskKind() == MaskKind::avx2) kinds.push_back(MaskKind::avx2);
+  return kinds;
+}
+
+std::string scanWith(MaskKind kind, const std::string& text, std::size_t blockSize) {
   LineScanner scanner;
   Recorder recorder;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   for (std::size_t at = 0; at < text.size(); at += blockSize) {
     const std::size_t size = std::min(blockSize, text.size() - at);
-    if (!scanner.feed(bytes + at, size, recorder)) break;
+    if (!scanner.feedWith(kind, bytes + at, size, recorder)) break;
   }
   scanner.finish(recorder);
   return recorder.lines;
+}
+
+// The lines every search finds; a disagreement between them shows as a mark in the text.
+std::string scan(const std::string& text, std::size_t blockSize) {
+  const std::string first = scanWith(MaskKind::plain, text, blockSize);
+  for (const MaskKind kind : availableKinds()) {
+    if (scanWith(kind, text, blockSize) != first) return "searches disagree";
+  }
+  return first;
 }
 
 // The line model read byte by byte, as plainly as it can be said: atEndOfText, then readLine

@@ -13,15 +13,30 @@ void PageCounter::countLine() {
 }
 
 void PageCounter::plainLines(std::uint32_t n) {
+  if (n == 0) return;
   anyLine_ = true;
   lastLineHadFormFeed_ = false;
-  const std::int64_t reached = std::int64_t{run_.linesOnPage} + n;
-  if (reached <= run_.linesPerPage && reached <= INT16_MAX) {
-    run_.linesOnPage = static_cast<std::int16_t>(reached);
-    return;
+  const std::int32_t pageLength = run_.linesPerPage;
+  const std::int32_t onPage = run_.linesOnPage;
+  if (pageLength == INT16_MAX) {
+    // No line counter exceeds the largest page length: it only wraps.
+    run_.linesOnPage = static_cast<std::int16_t>(static_cast<std::uint16_t>(onPage + n));
+  } else if (pageLength <= 0) {
+    run_.filePages += n;  // every line overflows
+    run_.linesOnPage = 1;
+  } else if (onPage < 0) {
+    while (n-- > 0)
+      countLine();  // not met in a count: every file starts at 0
+  } else if (onPage + static_cast<std::int64_t>(n) <= pageLength) {
+    run_.linesOnPage = static_cast<std::int16_t>(onPage + static_cast<std::int32_t>(n));
+  } else {
+    // The first overflow starts a page holding the overflowing line; every pageLength lines
+    // after it start another.
+    const std::uint32_t afterFirst = n - static_cast<std::uint32_t>(pageLength - onPage + 1);
+    const auto length = static_cast<std::uint32_t>(pageLength);
+    run_.filePages += 1 + afterFirst / length;
+    run_.linesOnPage = static_cast<std::int16_t>(1 + afterFirst % length);
   }
-  while (n-- > 0)
-    countLine();
 }
 
 void PageCounter::formFeedLine() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "line_scanner.h"
@@ -77,6 +78,43 @@ INSTANTIATE_TEST_SUITE_P(Table, PageCountTest, testing::ValuesIn(kCases),
 
 TEST(PageCountFormFeeds, ManyFormFeedLinesDoNotWrap) {
   EXPECT_EQ(pagesOf(lines(33000, "\f"), 66), 33000);
+}
+
+}  // namespace
+
+namespace {
+
+// Lines counted one at a time, by the rule as it is said: the counter wraps at 16 bits, and a
+// line past the page length starts a new page of which it is the first line.
+void countOneByOne(std::int16_t& onPage, std::int64_t& pages, std::int16_t pageLength, int n) {
+  for (int i = 0; i < n; ++i) {
+    onPage = static_cast<std::int16_t>(onPage + 1);
+    if (onPage > pageLength) {
+      ++pages;
+      onPage = 1;
+    }
+  }
+}
+
+TEST(PageCountBatches, ABatchOfLinesCountsAsTheLinesOneByOne) {
+  std::mt19937 random(7);
+  const std::int16_t lengths[] = {66, 60, 1, 2, 0, -1, -32768, 32767, 32766, 100};
+  static PageRun run;
+  for (const std::int16_t length : lengths) {
+    run.linesPerPage = length;
+    run.linesOnPage = 0;
+    run.filePages = 0;
+    std::int16_t onPage = 0;
+    std::int64_t pages = 0;
+    PageCounter counter(run);
+    for (int step = 0; step < 300; ++step) {
+      const int n = static_cast<int>(random() % (step % 10 == 0 ? 100000 : 150));
+      counter.plainLines(static_cast<std::uint32_t>(n));
+      countOneByOne(onPage, pages, length, n);
+      ASSERT_EQ(run.filePages, pages) << "page length " << length << ", step " << step;
+      ASSERT_EQ(run.linesOnPage, onPage) << "page length " << length << ", step " << step;
+    }
+  }
 }
 
 }  // namespace
