@@ -1,6 +1,7 @@
 #include "e2e_harness.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,8 +36,17 @@ void PrintTo(const Case& c, std::ostream* os) {
 }
 
 Result run(const std::string& program, const std::vector<std::string>& args,
-           const std::vector<Fixture>& files) {
+           const std::vector<Fixture>& files, bool unprivileged) {
   const fs::path top = freshDirectory();
+  // An ordinary user must reach the copy of the program and the files; root reads anything.
+  const bool dropRoot = unprivileged && geteuid() == 0;
+  std::string executable = program;
+  if (dropRoot) {
+    executable = (top / fs::path(program).filename()).string();
+    fs::copy_file(program, executable);
+    fs::permissions(top, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+  }
   const fs::path work = top / "work";
   fs::create_directory(work);
   for (const Fixture& file : files) {
@@ -47,11 +57,12 @@ Result run(const std::string& program, const std::vector<std::string>& args,
     }
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << file.content;
+    fs::permissions(path, static_cast<fs::perms>(file.mode));
   }
   const fs::path outPath = top / "stdout";
   const fs::path errPath = top / "stderr";
 
-  std::vector<std::string> argv{program};
+  std::vector<std::string> argv{executable};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> pointers;
   for (std::string& a : argv)
@@ -67,6 +78,11 @@ Result run(const std::string& program, const std::vector<std::string>& args,
         chdir(work.c_str()) != 0) {
       _exit(126);
     }
+    constexpr uid_t kNobody = 65534;
+    if (dropRoot && (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+                     setresuid(kNobody, kNobody, kNobody) != 0)) {
+      _exit(125);
+    }
     execv(pointers[0], pointers.data());
     _exit(127);
   }
@@ -79,7 +95,7 @@ Result run(const std::string& program, const std::vector<std::string>& args,
 }
 
 void expectCase(const std::string& program, const Case& c) {
-  const Result result = run(program, c.args, c.files);
+  const Result result = run(program, c.args, c.files, c.unprivileged);
   EXPECT_EQ(result.output, c.expectedOutput);
   EXPECT_EQ(result.exitCode, c.expectedExitCode);
   EXPECT_EQ(result.errors, "");

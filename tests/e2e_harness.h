@@ -13,6 +13,7 @@ namespace e2e {
 struct Fixture {
   std::string path;
   std::string content;
+  unsigned mode = 0644;  // 0 makes a file nobody but a privileged user can read
 };
 
 /// One row of a table: the command line, the files, and everything the run must show.
@@ -22,6 +23,7 @@ struct Case {
   std::vector<Fixture> files;
   std::string expectedOutput;
   int expectedExitCode;
+  bool unprivileged = false;  // run as an ordinary user even when the tests run as root
 };
 
 void PrintTo(const Case& c, std::ostream* os);
@@ -33,9 +35,10 @@ struct Result {
   int exitCode;  // 128 + the signal when a signal ended it
 };
 
-/// Runs program with args (each one argv entry) in a fresh directory holding files.
+/// Runs program with args (each one argv entry) in a fresh directory holding files; with
+/// unprivileged, a copy of the program runs as the user nobody when the tests run as root.
 Result run(const std::string& program, const std::vector<std::string>& args,
-           const std::vector<Fixture>& files);
+           const std::vector<Fixture>& files, bool unprivileged = false);
 
 /// Checks one row: standard output equal byte for byte, the exit code, and nothing on
 /// standard error.
