@@ -1,5 +1,7 @@
 #include "line_scanner.h"
 
+#include "line_scanner_testing.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,63 +9,6 @@
 #include <vector>
 
 namespace {
-
-// Records the lines as a text: '.' for a plain line, 'F' for one with a form feed.
-struct Recorder {
-  std::string lines;
-  void plainLines(std::uint32_t n) { lines.append(n, '.'); }
-  void formFeedLine() { lines += 'F'; }
-};
-
-// Every search this processor can run; they must all agree.
-std::vector<MaskKind> availableKinds() {
-  std::vector<MaskKind> kinds{MaskKind::plain};
-  if (bestMaskKind() != MaskKind::plain) kinds.push_back(MaskKind::sse2);
-  if (bestMaskKind() == MaskKind::avx2) kinds.push_back(MaskKind::avx2);
-  return kinds;
-}
-
-std::string scanWith(MaskKind kind, const std::string& text, std::size_t blockSize) {
-  LineScanner scanner;
-  Recorder recorder;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  for (std::size_t at = 0; at < text.size(); at += blockSize) {
-    const std::size_t size = std::min(blockSize, text.size() - at);
-    if (!scanner.feedWith(kind, bytes + at, size, recorder)) break;
-  }
-  scanner.finish(recorder);
-  return recorder.lines;
-}
-
-// The lines every search finds; a disagreement between them shows as a mark in the text.
-std::string scan(const std::string& text, std::size_t blockSize) {
-  const std::string first = scanWith(MaskKind::plain, text, blockSize);
-  for (const MaskKind kind : availableKinds()) {
-    if (scanWith(kind, text, blockSize) != first) return "searches disagree";
-  }
-  return first;
-}
-
-// The line model read byte by byte, as plainly as it can be said: atEndOfText, then readLine
-// into a text of at most 255 characters.
-std::string reference(const std::string& text) {
-  std::string lines;
-  std::size_t at = 0;
-  auto atEndOfText = [&] { return at >= text.size() || text[at] == '\x1a'; };
-  while (!atEndOfText()) {
-    std::string lineText;
-    while (!atEndOfText() && text[at] != '\r') {
-      if (lineText.size() < 255) lineText += text[at];
-      ++at;
-    }
-    if (at < text.size() && text[at] == '\r') {
-      ++at;
-      if (at < text.size() && text[at] == '\n') ++at;
-    }
-    lines += lineText.find('\f') != std::string::npos ? 'F' : '.';
-  }
-  return lines;
-}
 
 struct Case {
   const char* name;
@@ -119,10 +64,10 @@ class LineScannerTest : public testing::TestWithParam<Case> {};
 
 TEST_P(LineScannerTest, SplitsLinesAtEveryBlockSize) {
   const Case& c = GetParam();
-  EXPECT_EQ(reference(c.text), c.lines) << "the reference model disagrees with the table";
+  EXPECT_EQ(referenceLines(c.text), c.lines) << "the reference model disagrees with the table";
   for (std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{63}, std::size_t{64},
                             std::size_t{65}, std::size_t{128 * 1024}}) {
-    EXPECT_EQ(scan(c.text, block), c.lines) << "block size " << block;
+    EXPECT_EQ(scanLines(c.text, block), c.lines) << "block size " << block;
   }
 }
 
@@ -141,10 +86,10 @@ TEST(LineScannerRandom, AgreesWithTheByteByByteModel) {
       text += alphabet[pick];
     }
     if (round % 5 == 0) text.insert(0, std::string(random() % 400, 'a'));
-    const std::string expected = reference(text);
+    const std::string expected = referenceLines(text);
     for (std::size_t block :
          {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{100}, std::size_t{4096}}) {
-      ASSERT_EQ(scan(text, block), expected) << "round " << round << ", block " << block;
+      ASSERT_EQ(scanLines(text, block), expected) << "round " << round << ", block " << block;
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,10 +37,10 @@ void PrintTo(const Case& c, std::ostream* os) {
 }
 
 Result run(const std::string& program, const std::vector<std::string>& args,
-           const std::vector<Fixture>& files, bool unprivileged) {
+           const std::vector<Fixture>& files, const RunOptions& options) {
   const fs::path top = freshDirectory();
   // An ordinary user must reach the copy of the program and the files; root reads anything.
-  const bool dropRoot = unprivileged && geteuid() == 0;
+  const bool dropRoot = options.unprivileged && geteuid() == 0;
   std::string executable = program;
   if (dropRoot) {
     executable = (top / fs::path(program).filename()).string();
@@ -59,20 +60,40 @@ Result run(const std::string& program, const std::vector<std::string>& args,
     std::ofstream(path, std::ios::binary) << file.content;
     fs::permissions(path, static_cast<fs::perms>(file.mode));
   }
+  if (options.prepare) options.prepare(work);
   const fs::path outPath = top / "stdout";
   const fs::path errPath = top / "stderr";
 
-  std::vector<std::string> argv{executable};
+  // The memory of a process counts what it held before exec, and a fork of this test holds
+  // all of the test's fixtures; GNU time's child is the program alone.
+  const fs::path memoryPath = top / "memory";
+  std::vector<std::string> argv;
+  if (options.measureMemory) {
+    argv = {"/usr/bin/time", "-q", "-f", "%M", "-o", memoryPath.string()};
+  }
+  argv.push_back(executable);
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> pointers;
   for (std::string& a : argv)
     pointers.push_back(a.data());
   pointers.push_back(nullptr);
 
+  int pipeEnds[2] = {-1, -1};
+  if (options.output == OutputTo::closedPipe) {
+    if (pipe(pipeEnds) != 0) return {};
+    close(pipeEnds[0]);  // nobody reads: every write of the program finds the pipe closed
+  }
   const pid_t child = fork();
   if (child == 0) {
     const int in = open("/dev/null", O_RDONLY);
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int out = -1;
+    if (options.output == OutputTo::file) {
+      out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    } else if (options.output == OutputTo::fullDevice) {
+      out = open("/dev/full", O_WRONLY);
+    } else {
+      out = pipeEnds[1];
+    }
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
         chdir(work.c_str()) != 0) {
@@ -86,16 +107,24 @@ Result run(const std::string& program, const std::vector<std::string>& args,
     execv(pointers[0], pointers.data());
     _exit(127);
   }
+  if (options.output == OutputTo::closedPipe) close(pipeEnds[1]);
+  if (options.interruptAfterMs >= 0) {
+    usleep(static_cast<useconds_t>(options.interruptAfterMs) * 1000);
+    kill(child, SIGINT);
+  }
   int status = 0;
   waitpid(child, &status, 0);
-  Result result{readWhole(outPath), readWhole(errPath),
+  Result result{options.output == OutputTo::file ? readWhole(outPath) : "", readWhole(errPath),
                 WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
+  if (options.measureMemory) result.peakMemoryKiB = std::atol(readWhole(memoryPath).c_str());
   fs::remove_all(top);
   return result;
 }
 
 void expectCase(const std::string& program, const Case& c) {
-  const Result result = run(program, c.args, c.files, c.unprivileged);
+  RunOptions options;
+  options.unprivileged = c.unprivileged;
+  const Result result = run(program, c.args, c.files, options);
   EXPECT_EQ(result.output, c.expectedOutput);
   EXPECT_EQ(result.exitCode, c.expectedExitCode);
   EXPECT_EQ(result.errors, "");

@@ -1,6 +1,8 @@
 // Runs the built programs on fixture files and compares what they write, byte for byte.
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -32,13 +34,25 @@ void PrintTo(const Case& c, std::ostream* os);
 struct Result {
   std::string output;
   std::string errors;
-  int exitCode;  // 128 + the signal when a signal ended it
+  int exitCode;             // 128 + the signal when a signal ended it
+  long peakMemoryKiB = -1;  // the most memory the program held at once, when measured
 };
 
-/// Runs program with args (each one argv entry) in a fresh directory holding files; with
-/// unprivileged, a copy of the program runs as the user nobody when the tests run as root.
+/// Where the program's standard output goes.
+enum class OutputTo { file, fullDevice, closedPipe };
+
+/// How a run is made, beyond its arguments and files.
+struct RunOptions {
+  bool unprivileged = false;  // a copy of the program runs as nobody when the tests run as root
+  OutputTo output = OutputTo::file;
+  int interruptAfterMs = -1;   // SIGINT this long after the start
+  bool measureMemory = false;  // by /usr/bin/time, whose own small process starts the program
+  std::function<void(const std::filesystem::path& work)> prepare;  // lays out special files
+};
+
+/// Runs program with args (each one argv entry) in a fresh directory holding files.
 Result run(const std::string& program, const std::vector<std::string>& args,
-           const std::vector<Fixture>& files, bool unprivileged = false);
+           const std::vector<Fixture>& files, const RunOptions& options = {});
 
 /// Checks one row: standard output equal byte for byte, the exit code, and nothing on
 /// standard error.

@@ -1,0 +1,109 @@
+// The programs under load: a wildcard over 50,000 files, a 4 GiB file, a 10 MB line.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "banners.h"
+#include "e2e_harness.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long kMemoryLimitKiB = 4 * 1024;
+
+// Sanitizers hold shadow memory of their own, so the memory limit is checked without them.
+bool measuresMemory() {
+#if defined(E2E_SANITIZED)
+  return false;
+#else
+  return true;
+#endif
+}
+
+std::string lastLine(const std::string& output) {
+  const std::size_t end = output.rfind("\r\n");
+  const std::size_t start = output.rfind("\r\n", end - 1);
+  return output.substr(start + 2, end - start - 2);
+}
+
+TEST(Load, FiftyThousandFilesByOneWildcard) {
+  RunOptions options;
+  options.prepare = [](const fs::path& work) {
+    char name[32];
+    for (int i = 0; i < 50000; ++i) {
+      std::snprintf(name, sizeof name, "F%05d.TXT", i);
+      const int fd = open((work / name).c_str(), O_WRONLY | O_CREAT, 0644);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(write(fd, i % 2 == 0 ? "line\r\n" : "\f\r\nmore\r\n", i % 2 == 0 ? 6 : 9),
+                i % 2 == 0 ? 6 : 9);
+      close(fd);
+    }
+  };
+  const Result pages = run(programPath("pagomet"), {"*.TXT"}, {}, options);
+  EXPECT_EQ(pages.exitCode, 0);
+  EXPECT_EQ(lastLine(pages.output), "*** Total:  75000 pages for 50000 files. ***");
+  EXPECT_NE(pages.output.find("F49999.TXT is 2 pages long."), std::string::npos);
+  EXPECT_EQ(pages.errors, "");
+
+  const Result width = run(programPath("margineer"), {"F*.TXT", "/V0"}, {}, options);
+  EXPECT_EQ(width.exitCode, 38);  // the last file reported, F49999.TXT: 4 columns wide
+  EXPECT_EQ(lastLine(width.output), "F49999.TXT is 4 characters (0.4 inches) wide.");
+  std::size_t reports = 0;
+  for (std::size_t at = 0; (at = width.output.find(" wide.\r\n", at)) != std::string::npos; ++at) {
+    ++reports;
+  }
+  EXPECT_EQ(reports, 50000U);
+  EXPECT_EQ(width.errors, "");
+}
+
+TEST(Load, FourGibibyteSparseFileReadWholeInLittleMemory) {
+  RunOptions options;
+  options.measureMemory = true;
+  options.prepare = [](const fs::path& work) {
+    // Holes, with a form-feed line after each of the first three gibibytes: one page each.
+    const int fd = open((work / "SPARSE.DAT").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, 4LL << 30), 0);
+    for (long long gib = 1; gib <= 3; ++gib) {
+      ASSERT_EQ(pwrite(fd, "\r\n\f\r\n", 5, gib << 30), 5);
+    }
+    close(fd);
+  };
+  const Result result = run(programPath("pagomet"), {"SPARSE.DAT"}, {}, options);
+  EXPECT_EQ(result.output,
+            kPagometBanner + lines({"With 66 lines per page, SPARSE.DAT is 4 pages long."}));
+  EXPECT_EQ(result.exitCode, 0);
+  if (measuresMemory()) {
+    EXPECT_GT(result.peakMemoryKiB, 0);
+    EXPECT_LT(result.peakMemoryKiB, kMemoryLimitKiB);
+  }
+}
+
+TEST(Load, TenMegabyteLineWithoutCarriageReturn) {
+  const std::vector<Fixture> files = {{"LONG.TXT", std::string(10'000'000, 'x') + "\n"}};
+  RunOptions options;
+  options.measureMemory = true;
+  const Result pages = run(programPath("pagomet"), {"LONG.TXT"}, files, options);
+  EXPECT_EQ(pages.output,
+            kPagometBanner + lines({"With 66 lines per page, LONG.TXT is 1 page long."}));
+  EXPECT_EQ(pages.exitCode, 0);
+  if (measuresMemory()) {
+    EXPECT_GT(pages.peakMemoryKiB, 0);
+    EXPECT_LT(pages.peakMemoryKiB, kMemoryLimitKiB);
+  }
+  const Result width = run(programPath("margineer"), {"LONG.TXT", "/V0"}, files, options);
+  EXPECT_EQ(width.output,
+            kMargineerBanner + lines({"", "LONG.TXT is 64000 characters (6400.0 inches) wide."}));
+  EXPECT_EQ(width.exitCode, 255);
+  if (measuresMemory()) {
+    EXPECT_GT(width.peakMemoryKiB, 0);
+    EXPECT_LT(width.peakMemoryKiB, kMemoryLimitKiB);
+  }
+}
+
+}  // namespace
+}  // namespace e2e
