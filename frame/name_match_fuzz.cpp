@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "name_match.h"
 
@@ -19,25 +20,47 @@ bool optionalQuestion(std::string_view p, std::size_t i) {
   return i == p.size() || p[i] == '.';
 }
 
-bool match(std::string_view p, std::size_t i, std::string_view n, std::size_t j) {
-  if (i == p.size()) return j == n.size();
-  if (p[i] == '*') {
-    for (std::size_t k = j; k <= n.size(); ++k) {
-      if (match(p, i + 1, n, k)) return true;
+// Backtracking over (pattern place, name place), each pair answered once: a pattern of many
+// stars would otherwise take exponential time.
+class Matcher {
+ public:
+  Matcher(std::string_view p, std::string_view n)
+      : p_(p), n_(n), memo_((p.size() + 1) * (n.size() + 1), -1) {}
+  bool at(std::size_t i, std::size_t j) {
+    signed char& known = memo_[i * (n_.size() + 1) + j];
+    if (known < 0) known = compute(i, j) ? 1 : 0;
+    return known == 1;
+  }
+
+ private:
+  bool compute(std::size_t i, std::size_t j) {
+    if (i == p_.size()) return j == n_.size();
+    if (p_[i] == '*') {
+      for (std::size_t k = j; k <= n_.size(); ++k) {
+        if (at(i + 1, k)) return true;
+      }
+      return false;
     }
-    return false;
+    if (p_[i] == '?') {
+      if (j < n_.size() && at(i + 1, j + 1)) return true;
+      return optionalQuestion(p_, i) && at(i + 1, j);
+    }
+    return j < n_.size() && sameLetter(p_[i], n_[j]) && at(i + 1, j + 1);
   }
-  if (p[i] == '?') {
-    if (j < n.size() && match(p, i + 1, n, j + 1)) return true;
-    return optionalQuestion(p, i) && match(p, i + 1, n, j);
-  }
-  return j < n.size() && sameLetter(p[i], n[j]) && match(p, i + 1, n, j + 1);
+
+  std::string_view p_;
+  std::string_view n_;
+  std::vector<signed char> memo_;
+};
+
+bool match(std::string_view p, std::string_view n) {
+  return Matcher(p, n).at(0, 0);
 }
 
 bool reference(std::string_view p, std::string_view n) {
-  if (match(p, 0, n, 0)) return true;
+  if (match(p, n)) return true;
   return p.size() >= 2 && p.substr(p.size() - 2) == ".*" && n.find('.') == std::string_view::npos &&
-         match(p.substr(0, p.size() - 2), 0, n, 0);
+         match(p.substr(0, p.size() - 2), n);
 }
 
 std::string flipCase(std::string_view s) {
