@@ -4,6 +4,7 @@
 
 #include "filespec.h"
 #include "platform.h"
+#include "project_version.h"
 
 namespace {
 
@@ -28,8 +29,16 @@ void runProgram(const ProgramProfile& profile, int argc, char** argv) {
   const Arguments arguments(platform::commandTail());
   Frame frame{profile, arguments, standardOutput(), FrameState{}};
   profile.hooks.initSettings(frame);
+  // Alone on the command line, these two answer as a Linux user expects; anywhere else they
+  // are filespecs like any other word.
+  const bool aloneOnTheLine = arguments.argumentCount() == 1;
+  if (aloneOnTheLine && arguments.argumentAt(1) == "--version") {
+    frame.out.write(profile.name).write(" ").write(kProjectVersion).endLine();
+    endProgram(frame, 0);
+  }
+  const bool askedForHelp = aloneOnTheLine && arguments.argumentAt(1) == "--help";
   writeBanner(frame);
-  if (arguments.argumentCount() == 0) {
+  if (arguments.argumentCount() == 0 || askedForHelp) {
     profile.hooks.showHelp(frame);
   } else {
     profile.hooks.prescanSwitches(frame);

@@ -36,8 +36,9 @@ class ProgramHooks {
   ~ProgramHooks() = default;
 };
 
-/// What a program hands the frame: its banner, its error exit code and its hooks.
+/// What a program hands the frame: its name, its banner, its error exit code and its hooks.
 struct ProgramProfile {
+  std::string_view name;
   std::string_view titleLine;
   int bannerBlankLines;
   int errorExitCode;

@@ -54,7 +54,7 @@ class WalkTest : public testing::Test {
 
   std::vector<std::string> walk(std::string_view tail) {
     const Arguments arguments(tail);
-    const ProgramProfile profile{"TITLE", 1, 7, hooks_};
+    const ProgramProfile profile{"test", "TITLE", 1, 7, hooks_};
     Frame frame{profile, arguments, out_, FrameState{}};
     walkArguments(frame);
     return hooks_.calls;

@@ -26,6 +26,6 @@ class MargineerHooks final : public ProgramHooks {
 
 int main(int argc, char** argv) {
   static MargineerHooks hooks;
-  const ProgramProfile profile{"MARGINEER -- CALCULATE MARGINEER", 1, 255, hooks};
+  const ProgramProfile profile{"margineer", "MARGINEER -- CALCULATE MARGINEER", 1, 255, hooks};
   runProgram(profile, argc, argv);
 }

@@ -26,6 +26,6 @@ class PagometHooks final : public ProgramHooks {
 
 int main(int argc, char** argv) {
   static PagometHooks hooks;
-  const ProgramProfile profile{"PAGOMET -- CALCULATE PAGOMET", 2, 1, hooks};
+  const ProgramProfile profile{"pagomet", "PAGOMET -- CALCULATE PAGOMET", 2, 1, hooks};
   runProgram(profile, argc, argv);
 }

@@ -74,7 +74,7 @@ class FileChangesTest : public testing::Test {
   template <class Run>
   void walk(ChangingHooks<Run>& hooks, int errorExitCode, Output& out) {
     const Arguments arguments("*.TXT");
-    const ProgramProfile profile{"TEST", 0, errorExitCode, hooks};
+    const ProgramProfile profile{"test", "TEST", 0, errorExitCode, hooks};
     Frame frame{profile, arguments, out, FrameState{}};
     walkArguments(frame);
     out.push();

@@ -85,7 +85,8 @@ TEST_P(MargineerTest, Runs) {
 INSTANTIATE_TEST_SUITE_P(
     Help, MargineerTest,
     testing::Values(Case{"NoArguments", {}, {}, kMargineerBanner + kHelp, 0},
-                    Case{"BlankArguments", {" ", "\t"}, {}, kMargineerBanner + kHelp, 0}));
+                    Case{"BlankArguments", {" ", "\t"}, {}, kMargineerBanner + kHelp, 0},
+                    Case{"HelpAlone", {"--help"}, {}, kMargineerBanner + kHelp, 0}));
 
 INSTANTIATE_TEST_SUITE_P(
     Report, MargineerTest,

@@ -1,0 +1,37 @@
+# Runs the two programs found under ROOT/bin and checks what they answer: --version, and a
+# count and a measure of a bundled sample.
+function(check_programs root)
+  foreach(program margineer pagomet)
+    execute_process(COMMAND ${root}/bin/${program} --version
+      OUTPUT_VARIABLE out RESULT_VARIABLE code)
+    # execute_process hands output over with CR LF turned into LF; the end-to-end tables
+    # check the bytes themselves.
+    if(NOT code EQUAL 0 OR NOT out STREQUAL "${program} ${VERSION}\n")
+      message(FATAL_ERROR "${program} --version answered '${out}' with ${code}")
+    endif()
+  endforeach()
+  execute_process(COMMAND ${root}/bin/pagomet LETTER.TXT
+    WORKING_DIRECTORY ${SOURCE_DIR}/samples OUTPUT_VARIABLE out RESULT_VARIABLE code)
+  if(NOT code EQUAL 0 OR NOT out MATCHES "With 66 lines per page, LETTER.TXT is 1 page long.")
+    message(FATAL_ERROR "installed pagomet: ${code}\n${out}")
+  endif()
+  execute_process(COMMAND ${root}/bin/margineer LETTER.TXT
+    WORKING_DIRECTORY ${SOURCE_DIR}/samples OUTPUT_VARIABLE out RESULT_VARIABLE code)
+  if(NOT code EQUAL 5 OR NOT out MATCHES "Suggested left margin for LETTER.TXT:  5 characters.")
+    message(FATAL_ERROR "installed margineer: ${code}\n${out}")
+  endif()
+endfunction()
+
+function(expect_files root)
+  foreach(file IN LISTS ARGN)
+    if(NOT EXISTS ${root}/${file})
+      message(FATAL_ERROR "missing: ${root}/${file}")
+    endif()
+  endforeach()
+endfunction()
+
+set(installed_files
+  bin/margineer bin/pagomet
+  share/man/man1/margineer.1.gz share/man/man1/pagomet.1.gz
+  share/doc/${PACKAGE}/README.md share/doc/${PACKAGE}/LICENSE
+  share/doc/${PACKAGE}/copyright share/doc/${PACKAGE}/changelog.gz)
