@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -71,6 +72,9 @@ Result run(const std::string& program, const std::vector<std::string>& args,
   if (options.measureMemory) {
     argv = {"/usr/bin/time", "-q", "-f", "%M", "-o", memoryPath.string()};
   }
+  if (const char* runner = std::getenv("E2E_RUNNER"); runner != nullptr && *runner != '\0') {
+    argv.push_back(runner);
+  }
   argv.push_back(executable);
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> pointers;
@@ -121,11 +125,43 @@ Result run(const std::string& program, const std::vector<std::string>& args,
   return result;
 }
 
+bool onWindows() {
+  const char* flag = std::getenv("E2E_WINDOWS");
+  return flag != nullptr && *flag != '\0' && *flag != '0';
+}
+
+// The lines of text, in byte order.
+std::vector<std::string> sortedLines(const std::string& text) {
+  std::vector<std::string> out;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) {
+      out.push_back(text.substr(at));
+      break;
+    }
+    out.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 void expectCase(const std::string& program, const Case& c) {
+  if (c.systems == (onWindows() ? Systems::linuxOnly : Systems::windowsOnly)) {
+    GTEST_SKIP() << "a row for the other system's build";
+  }
+  if (c.unprivileged && onWindows()) {
+    GTEST_SKIP() << "runs as an ordinary user, which the Windows programs under Wine cannot";
+  }
   RunOptions options;
   options.unprivileged = c.unprivileged;
   const Result result = run(program, c.args, c.files, options);
-  EXPECT_EQ(result.output, c.expectedOutput);
+  if (c.anyOrderOnWindows && onWindows()) {
+    EXPECT_EQ(sortedLines(result.output), sortedLines(c.expectedOutput)) << result.output;
+    EXPECT_EQ(result.output.size(), c.expectedOutput.size());
+  } else {
+    EXPECT_EQ(result.output, c.expectedOutput);
+  }
   EXPECT_EQ(result.exitCode, c.expectedExitCode);
   EXPECT_EQ(result.errors, "");
 }
@@ -145,6 +181,9 @@ std::string repeat(std::string_view s, int n) {
 }
 
 std::string programPath(std::string_view name) {
+  // E2E_MARGINEER and E2E_PAGOMET name other builds of the programs, such as the Windows ones.
+  const char* other = std::getenv(name == "margineer" ? "E2E_MARGINEER" : "E2E_PAGOMET");
+  if (other != nullptr && *other != '\0') return other;
   if (name == "margineer") return MARGINEER_PATH;
   return PAGOMET_PATH;
 }

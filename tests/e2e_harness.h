@@ -18,6 +18,9 @@ struct Fixture {
   unsigned mode = 0644;  // 0 makes a file nobody but a privileged user can read
 };
 
+/// Which builds of the programs a row is for.
+enum class Systems { both, linuxOnly, windowsOnly };
+
 /// One row of a table: the command line, the files, and everything the run must show.
 struct Case {
   std::string name;
@@ -26,6 +29,10 @@ struct Case {
   std::string expectedOutput;
   int expectedExitCode;
   bool unprivileged = false;  // run as an ordinary user even when the tests run as root
+  Systems systems = Systems::both;
+  // The Windows search hands matches on in the directory's own order: the same lines, in an
+  // order of its own.
+  bool anyOrderOnWindows = false;
 };
 
 void PrintTo(const Case& c, std::ostream* os);
@@ -53,6 +60,9 @@ struct RunOptions {
 /// Runs program with args (each one argv entry) in a fresh directory holding files.
 Result run(const std::string& program, const std::vector<std::string>& args,
            const std::vector<Fixture>& files, const RunOptions& options = {});
+
+/// True when the programs under test are the Windows ones (E2E_WINDOWS set).
+bool onWindows();
 
 /// Checks one row: standard output equal byte for byte, the exit code, and nothing on
 /// standard error.

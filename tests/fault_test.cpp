@@ -41,6 +41,7 @@ void layOutSpecialEntries(const fs::path& work) {
 }
 
 TEST(SpecialEntries, NeverMatchAndNothingBlocks) {
+  if (onWindows()) GTEST_SKIP() << "FIFOs, sockets and device nodes of this system";
   RunOptions options;
   options.prepare = layOutSpecialEntries;
   const std::vector<Fixture> files = {{"PLAIN.TXT", "text\r\n"}};
@@ -87,6 +88,7 @@ TEST(UnwritableOutput, ChangesNoExitCodeAndWritesNothingElsewhere) {
 }
 
 TEST(UserBreak, EndsACountAtOnceWith255AndNoMessage) {
+  if (onWindows()) GTEST_SKIP() << "a signal of this system; Windows has its console events";
   RunOptions options;
   options.interruptAfterMs = 300;
   options.prepare = [](const fs::path& work) {
@@ -156,16 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
                        0}},
         std::pair{std::string("margineer"),
                   Case{"NulRun",
-                       {"NUL.BIN", "/V0"},
-                       {{"NUL.BIN", std::string(100000, '\0') + "\r\nabc\r\n"}},
+                       {"ZERO.BIN", "/V0"},
+                       {{"ZERO.BIN", std::string(100000, '\0') + "\r\nabc\r\n"}},
                        kMargineerBanner +
-                           lines({"", "NUL.BIN is 64000 characters (6400.0 inches) wide."}),
+                           lines({"", "ZERO.BIN is 64000 characters (6400.0 inches) wide."}),
                        255}},
         std::pair{std::string("pagomet"),
                   Case{"NulRun",
-                       {"NUL.BIN"},
-                       {{"NUL.BIN", std::string(100000, '\0') + "\r\nabc\r\n"}},
-                       kPagometBanner + lines({"With 66 lines per page, NUL.BIN is 1 page long."}),
+                       {"ZERO.BIN"},
+                       {{"ZERO.BIN", std::string(100000, '\0') + "\r\nabc\r\n"}},
+                       kPagometBanner + lines({"With 66 lines per page, ZERO.BIN is 1 page long."}),
                        0}},
         std::pair{std::string("margineer"),
                   Case{"NoLineEnd",

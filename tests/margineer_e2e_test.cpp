@@ -85,7 +85,13 @@ TEST_P(MargineerTest, Runs) {
 INSTANTIATE_TEST_SUITE_P(
     Help, MargineerTest,
     testing::Values(Case{"NoArguments", {}, {}, kMargineerBanner + kHelp, 0},
-                    Case{"BlankArguments", {" ", "\t"}, {}, kMargineerBanner + kHelp, 0},
+                    Case{"BlankArguments",
+                         {" ", "\t"},
+                         {},
+                         kMargineerBanner + kHelp,
+                         0,
+                         false,
+                         Systems::linuxOnly},
                     Case{"HelpAlone", {"--help"}, {}, kMargineerBanner + kHelp, 0}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,7 +164,23 @@ INSTANTIATE_TEST_SUITE_P(
                              cannotFit("MANUAL2.TXT", "8.0", 140, "8.4", "16.67", "17.50") +
                              fits("MANUAL.DOC", "14.0", 10, "0.6", "16.67", 112) +
                              fits("MANUAL1.DOC", "14.0", 200, "12.0", "16.67", 17),
-                         17},
+                         17,
+                         false,
+                         Systems::linuxOnly},
+                    // The search's own order, and no `?` that matches nothing, which Wine's
+                    // search does not do.
+                    Case{"OverviewRoadInSearchOrder",
+                         {"MANUAL?.DOC", "/W14.0", "MANUAL?.TXT", "/P16.666"},
+                         {{"MANUAL1.TXT", textOfWidth(100)},
+                          {"MANUAL2.TXT", textOfWidth(140)},
+                          {"MANUAL1.DOC", textOfWidth(200)}},
+                         kMargineerBanner + fits("MANUAL1.TXT", "8.0", 100, "6.0", "16.67", 17) +
+                             cannotFit("MANUAL2.TXT", "8.0", 140, "8.4", "16.67", "17.50") +
+                             fits("MANUAL1.DOC", "14.0", 200, "12.0", "16.67", 17),
+                         17,
+                         false,
+                         Systems::windowsOnly,
+                         true},
                     Case{"ModifiersApplyToTheLeft",
                          {"A.TXT", "/W10", "B.TXT", "/P12"},
                          {{"A.TXT", textOfWidth(100)}, {"B.TXT", textOfWidth(90)}},

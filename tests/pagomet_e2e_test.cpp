@@ -66,9 +66,10 @@ TEST_P(PagometTest, Runs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Help, PagometTest,
-    testing::Values(Case{"NoArguments", {}, {}, kPagometBanner + kHelp, 0},
-                    Case{"BlankArguments", {"  "}, {}, kPagometBanner + kHelp, 0},
-                    Case{"HelpAlone", {"--help"}, {}, kPagometBanner + kHelp, 0}));
+    testing::Values(
+        Case{"NoArguments", {}, {}, kPagometBanner + kHelp, 0},
+        Case{"BlankArguments", {"  "}, {}, kPagometBanner + kHelp, 0, false, Systems::linuxOnly},
+        Case{"HelpAlone", {"--help"}, {}, kPagometBanner + kHelp, 0}));
 
 INSTANTIATE_TEST_SUITE_P(
     Totals, PagometTest,
