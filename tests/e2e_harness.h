@@ -37,6 +37,14 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os);
 
+/// Names a table's rows after their cases, for INSTANTIATE_TEST_SUITE_P.
+struct CaseName {
+  template <class Info>
+  std::string operator()(const Info& info) const {
+    return info.param.name;
+  }
+};
+
 /// What one run showed.
 struct Result {
   std::string output;

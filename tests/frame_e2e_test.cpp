@@ -1,5 +1,6 @@
 // The frame's behaviour as the two programs show it: the walk, expansion, errors, exit codes.
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
 
 #include "banners.h"
 #include "e2e_harness.h"
@@ -167,10 +168,17 @@ INSTANTIATE_TEST_SUITE_P(
              1,
              false,
              Systems::windowsOnly},
-        Case{"DevicesNeverMatch",
-             {"CON", "NUL.TXT"},
+        Case{"ConsoleDeviceNeverMatches",
+             {"CON"},
              kFiles,
-             kPagometBanner + lines({"E r r o r -- File \"NUL.TXT\" not found!"}),
+             kPagometBanner + lines({"E r r o r -- File \"CON\" not found!"}),
+             1,
+             false,
+             Systems::windowsOnly},
+        Case{"DeviceWithAnExtensionNeverMatches",
+             {"nul.txt"},
+             kFiles,
+             kPagometBanner + lines({"E r r o r -- File \"nul.txt\" not found!"}),
              1,
              false,
              Systems::windowsOnly},
@@ -187,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
              kPagometBanner + lines({"E r r o r -- File \"SUB\\*.TXT\" not found!"}),
              1,
              false,
-             Systems::linuxOnly}));
+             Systems::linuxOnly}),
+    CaseName());
 
 class MargineerFrameTest : public testing::TestWithParam<Case> {};
 
@@ -211,7 +220,24 @@ INSTANTIATE_TEST_SUITE_P(
                          {"A.TXT", "NODIR/X"},
                          kFiles,
                          kMargineerBanner + lines({"E r r o r -- Directory not found!"}),
-                         255}));
+                         255}),
+    CaseName());
+
+TEST(WindowsSearch, SystemFilesNeverMatch) {
+  if (!onWindows()) GTEST_SKIP() << "the system attribute is Windows'";
+  RunOptions options;
+  // Wine keeps a file's DOS attributes in this extended attribute; 0x4 is "system".
+  options.prepare = [](const std::filesystem::path& work) {
+    ASSERT_EQ(setxattr((work / "SYSTEM.TXT").c_str(), "user.DOSATTRIB", "0x4", 3, 0), 0);
+  };
+  const std::vector<Fixture> files = {{"SYSTEM.TXT", "s\r\n"}, {"PLAIN.TXT", "p\r\n"}};
+  const Result alone = run(programPath("pagomet"), {"SYSTEM.TXT"}, files, options);
+  EXPECT_EQ(alone.output, kPagometBanner + lines({"E r r o r -- File \"SYSTEM.TXT\" not found!"}));
+  EXPECT_EQ(alone.exitCode, 1);
+  const Result all = run(programPath("pagomet"), {"*.TXT"}, files, options);
+  EXPECT_EQ(all.output, kPagometBanner + counted("PLAIN.TXT"));
+  EXPECT_EQ(all.exitCode, 0);
+}
 
 }  // namespace
 }  // namespace e2e

@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                          0,
                          false,
                          Systems::linuxOnly},
-                    Case{"HelpAlone", {"--help"}, {}, kMargineerBanner + kHelp, 0}));
+                    Case{"HelpAlone", {"--help"}, {}, kMargineerBanner + kHelp, 0}),
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Report, MargineerTest,
@@ -186,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                          {{"A.TXT", textOfWidth(100)}, {"B.TXT", textOfWidth(90)}},
                          kMargineerBanner + fits("B.TXT", "8.0", 90, "7.5", "12.00", 3) +
                              fits("A.TXT", "10.0", 100, "8.3", "12.00", 10),
-                         10}));
+                         10}),
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, MargineerTest,
@@ -254,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "WARNING!     The following appear in the file:",
                         kIndent + "various low-end (control) characters", kListIndent + "1", "",
                         kRule}),
-             39}));
+             39}),
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Progress, MargineerTest,
@@ -303,7 +306,8 @@ INSTANTIATE_TEST_SUITE_P(
                  lines({"", "Opening A.TXT...done.", "Reading A.TXT...1 bytes read...done.",
                         "Closing A.TXT...done.", "Finding longest line...done."}) +
                  fits("A.TXT", "8.0", 1, "0.1", "10.00", 40),
-             40}));
+             40}),
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Warnings, MargineerTest,
@@ -393,7 +397,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "WARNING!     The following appear in the file:",
                         kIndent + "various low-end (control) characters", kListIndent + "0,3,11,31",
                         "", kRule}),
-             38}));
+             38}),
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, MargineerTest,
@@ -456,6 +461,14 @@ INSTANTIATE_TEST_SUITE_P(
                  lines({"", "Opening B.TXT...", "E r r o r -- File \"B.TXT\" cannot be read!"}),
              255,
              true},
+        Case{"LongPathIsOpenedWhole",
+             {"a_directory_with_a_rather_long_name/and_another_one_below_it/NOTES.TXT", "/V0"},
+             {{"a_directory_with_a_rather_long_name/and_another_one_below_it/NOTES.TXT", "abc"}},
+             kMargineerBanner + lines({"",
+                                       "a_directory_with_a_rather_long_name/"
+                                       "and_another_one_below_it/NOTES.TXT is 3 characters "
+                                       "(0.3 inches) wide."}),
+             39},
         Case{"ReadOnlyFileIsMeasured",
              {"R.TXT", "/V0"},
              {{"R.TXT", "abc\r\n", 0444}},
@@ -466,7 +479,8 @@ INSTANTIATE_TEST_SUITE_P(
              {"T.TXT", "/V0"},
              {{"T.TXT", std::string(64000, '\t')}},
              kMargineerBanner + lines({"", "T.TXT is 512000 characters (51200.0 inches) wide."}),
-             255}));
+             255}),
+    CaseName());
 
 }  // namespace
 }  // namespace e2e

@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Case{"NoArguments", {}, {}, kPagometBanner + kHelp, 0},
         Case{"BlankArguments", {"  "}, {}, kPagometBanner + kHelp, 0, false, Systems::linuxOnly},
-        Case{"HelpAlone", {"--help"}, {}, kPagometBanner + kHelp, 0}));
+        Case{"HelpAlone", {"--help"}, {}, kPagometBanner + kHelp, 0}),
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Totals, PagometTest,
@@ -142,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
              kExample,
              kPagometBanner + lines({"With 66 lines per page, C.TXT is 1 page long.",
                                      "E r r o r -- File \"NOSUCH.TXT\" not found!"}),
-             1}));
+             1}),
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     PageLength, PagometTest,
@@ -203,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
              {"L.TXT", "/32767"},
              {{"L.TXT", textLines(40000)}},
              kPagometBanner + lines({"With 32767 lines per page, L.TXT is 1 page long."}),
-             0}));
+             0}),
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Counting, PagometTest,
@@ -244,7 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
              kPagometBanner + lines({"With 66 lines per page, F.TXT is 1 page long.",
                                      "With 66 lines per page, E.TXT is 0 pages long.", "", kDashes,
                                      "", "*** Total:  1 page for 2 files. ***"}),
-             0}));
+             0}),
+    CaseName());
 
 }  // namespace
 }  // namespace e2e
