@@ -5,21 +5,44 @@ namespace {
 constexpr std::size_t kDecidingDigits = 12;
 constexpr std::size_t kPrintedDigits = 11;
 
+// The decimal digits of v, without leading zeros ("0" for zero).
+std::string decimalOf(Uint128 v) {
+  char digits[40];
+  char* at = digits + sizeof digits;
+  do {
+    *--at = static_cast<char>('0' + static_cast<int>(v % 10));
+    v /= 10;
+  } while (v != 0);
+  return std::string(at, digits + sizeof digits);
+}
+
 // The exact decimal digits of |x|, with the number of them that stand before the point.
 std::string exactDigits(const DecimalReal& x, std::size_t& integerDigits) {
-  BigUnsigned exact(x.significand());
   const int e = x.binaryExponent();
-  if (x.isZero() || e >= 0) {
-    exact.shiftLeft(x.isZero() ? 0 : e);
-    std::string digits = exact.decimal();
-    integerDigits = digits.size();
-    return digits;
+  std::string digits;
+  std::size_t fraction = 0;
+  if (x.isZero()) {
+    digits = "0";
+  } else if (e >= 0) {
+    BigUnsigned exact(x.significand());
+    exact.shiftLeft(e);
+    digits = exact.decimal();
+  } else {
+    // m × 2^e = m × 5^-e / 10^-e; up to 5^37 the product stays within 128 bits.
+    fraction = static_cast<std::size_t>(-e);
+    if (-e <= 37) {
+      Uint128 product = x.significand();
+      for (int i = 0; i < -e; ++i) product *= 5;
+      digits = decimalOf(product);
+    } else {
+      BigUnsigned exact(x.significand());
+      constexpr std::uint32_t kFiveToThe13th = 1220703125;
+      int fives = -e;
+      for (; fives >= 13; fives -= 13) exact.multiplyBy(kFiveToThe13th);
+      for (; fives > 0; --fives) exact.multiplyBy(5);
+      digits = exact.decimal();
+    }
   }
-  // m × 2^e = m × 5^-e / 10^-e.
-  for (int i = 0; i < -e; ++i)
-    exact.multiplyBy(5);
-  std::string digits = exact.decimal();
-  const std::size_t fraction = static_cast<std::size_t>(-e);
   if (digits.size() <= fraction) digits.insert(0, fraction + 1 - digits.size(), '0');
   integerDigits = digits.size() - fraction;
   return digits;
