@@ -1,0 +1,68 @@
+#include "output.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> handedOver;
+void record(const char* data, std::size_t size) {
+  handedOver.emplace_back(data, size);
+}
+
+class OutputTest : public testing::Test {
+ protected:
+  void SetUp() override { handedOver.clear(); }
+  Output out_{record};
+};
+
+TEST_F(OutputTest, LinesEndInCarriageReturnLineFeedAndPiecesContinueTheLine) {
+  out_.write("Opening ").write("A.TXT").write("...").endLine().write(-42LL).write(" ").write(0LL);
+  out_.endLine().endLine();
+  EXPECT_TRUE(handedOver.empty()) << "nothing is handed over before a push";
+  out_.push();
+  ASSERT_EQ(handedOver.size(), 1U);
+  EXPECT_EQ(handedOver[0], "Opening A.TXT...\r\n-42 0\r\n\r\n");
+}
+
+TEST_F(OutputTest, PushHandsOverTheOpenLineAtOnce) {
+  out_.write("Finding longest line");
+  out_.push();
+  out_.write(".");
+  out_.push();
+  out_.push();  // nothing new: nothing handed over
+  EXPECT_EQ(handedOver, (std::vector<std::string>{"Finding longest line", "."}));
+}
+
+TEST_F(OutputTest, EndOpenLineEndsOnlyALineThatHoldsSomething) {
+  out_.endOpenLine();
+  out_.write("Opening B.TXT...");
+  out_.endOpenLine();
+  out_.endOpenLine();
+  out_.write("E r r o r").endLine();
+  out_.push();
+  EXPECT_EQ(handedOver[0], "Opening B.TXT...\r\nE r r o r\r\n");
+}
+
+TEST_F(OutputTest, APieceLargerThanTheBufferArrivesWholeAndInOrder) {
+  std::string big(200000, 'x');
+  for (std::size_t i = 0; i < big.size(); i += 997)
+    big[i] = static_cast<char>('a' + i % 26);
+  out_.write("<").write(big).write(">");
+  out_.push();
+  std::string joined;
+  for (const std::string& piece : handedOver)
+    joined += piece;
+  EXPECT_EQ(joined, "<" + big + ">");
+  EXPECT_GT(handedOver.size(), 1U);
+}
+
+TEST_F(OutputTest, NumbersIncludeTheExtremes) {
+  out_.write(static_cast<long long>(INT64_MIN)).write(" ").write(INT64_MAX);
+  out_.push();
+  EXPECT_EQ(handedOver[0], "-9223372036854775808 9223372036854775807");
+}
+
+}  // namespace
