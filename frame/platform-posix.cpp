@@ -11,12 +11,11 @@
 
 #include "name_match.h"
 #include "platform.h"
+#include "platform_shared.h"
 
 namespace platform {
 namespace {
 
-std::string commandTailText;
-void (*userBreakAction)() = nullptr;
 volatile sig_atomic_t breakPending = 0;
 bool outputBroken = false;
 
@@ -35,12 +34,16 @@ std::string_view directoryPart(std::string_view filespec) {
 
 }  // namespace
 
+bool shared::userBreakArrived() {
+  return breakPending != 0;
+}
+
 void start(int argc, char** argv, void (*onUserBreak)()) {
   for (int i = 1; i < argc; ++i) {
-    if (i > 1) commandTailText += ' ';
-    commandTailText += argv[i];
+    if (i > 1) shared::commandTailText += ' ';
+    shared::commandTailText += argv[i];
   }
-  userBreakAction = onUserBreak;
+  shared::userBreakAction = onUserBreak;
   // A closed pipe must not kill the program: its exit code is part of the result.
   signal(SIGPIPE, SIG_IGN);
   struct sigaction action {};
@@ -50,25 +53,13 @@ void start(int argc, char** argv, void (*onUserBreak)()) {
   sigaction(SIGINT, &action, nullptr);
 }
 
-std::string_view commandTail() {
-  return commandTailText;
-}
-
-void pollUserBreak() {
-  if (breakPending && userBreakAction != nullptr) {
-    void (*action)() = userBreakAction;
-    userBreakAction = nullptr;
-    action();
-  }
-}
-
 void writeOutput(const char* data, std::size_t size) {
   while (size > 0 && !outputBroken) {
     const ssize_t written = ::write(STDOUT_FILENO, data, size);
     if (written < 0) {
       if (errno != EINTR) {
         outputBroken = true;
-      } else if (userBreakAction == nullptr) {
+      } else if (shared::userBreakAction == nullptr) {
         outputBroken = true;  // interrupted again while ending on a break
       } else {
         pollUserBreak();
@@ -114,12 +105,6 @@ int DirectorySearch::findFirst(std::string_view filespec) {
   closedir(dir);
   std::sort(names_.begin(), names_.end());
   return findNext();
-}
-
-int DirectorySearch::findNext() {
-  if (next_ >= names_.size()) return kNoMoreFiles;
-  ++next_;
-  return kSearchOk;
 }
 
 bool InputFile::open(const std::string& path) {

@@ -5,12 +5,11 @@
 #include <string>
 
 #include "platform.h"
+#include "platform_shared.h"
 
 namespace platform {
 namespace {
 
-std::string commandTailText;
-void (*userBreakAction)() = nullptr;
 volatile LONG breakPending = 0;
 HANDLE outputHandle = INVALID_HANDLE_VALUE;
 bool outputBroken = false;
@@ -63,24 +62,16 @@ bool namesADevice(std::string_view name) {
 
 }  // namespace
 
+bool shared::userBreakArrived() {
+  return breakPending != 0;
+}
+
 void start(int, char**, void (*onUserBreak)()) {
   const char* line = GetCommandLineA();
-  commandTailText = skipProgramName(line != nullptr ? line : "");
-  userBreakAction = onUserBreak;
+  shared::commandTailText = skipProgramName(line != nullptr ? line : "");
+  shared::userBreakAction = onUserBreak;
   outputHandle = GetStdHandle(STD_OUTPUT_HANDLE);
   SetConsoleCtrlHandler(onConsoleControl, TRUE);
-}
-
-std::string_view commandTail() {
-  return commandTailText;
-}
-
-void pollUserBreak() {
-  if (breakPending && userBreakAction != nullptr) {
-    void (*action)() = userBreakAction;
-    userBreakAction = nullptr;
-    action();
-  }
 }
 
 void writeOutput(const char* data, std::size_t size) {
@@ -126,12 +117,6 @@ int DirectorySearch::findFirst(std::string_view filespec) {
   } while (FindNextFileA(search, &found));
   FindClose(search);
   return findNext();
-}
-
-int DirectorySearch::findNext() {
-  if (next_ >= names_.size()) return kNoMoreFiles;
-  ++next_;
-  return kSearchOk;
 }
 
 bool InputFile::open(const std::string& path) {

@@ -32,14 +32,17 @@ std::string exactDigits(const DecimalReal& x, std::size_t& integerDigits) {
     fraction = static_cast<std::size_t>(-e);
     if (-e <= 37) {
       Uint128 product = x.significand();
-      for (int i = 0; i < -e; ++i) product *= 5;
+      for (int i = 0; i < -e; ++i)
+        product *= 5;
       digits = decimalOf(product);
     } else {
       BigUnsigned exact(x.significand());
       constexpr std::uint32_t kFiveToThe13th = 1220703125;
       int fives = -e;
-      for (; fives >= 13; fives -= 13) exact.multiplyBy(kFiveToThe13th);
-      for (; fives > 0; --fives) exact.multiplyBy(5);
+      for (; fives >= 13; fives -= 13)
+        exact.multiplyBy(kFiveToThe13th);
+      for (; fives > 0; --fives)
+        exact.multiplyBy(5);
       digits = exact.decimal();
     }
   }

@@ -1,0 +1,31 @@
+// The parts of the platform services that are the same on every system.
+#include "platform.h"
+
+#include "platform_shared.h"
+
+namespace platform {
+
+namespace shared {
+std::string commandTailText;
+void (*userBreakAction)() = nullptr;
+}  // namespace shared
+
+std::string_view commandTail() {
+  return shared::commandTailText;
+}
+
+void pollUserBreak() {
+  if (shared::userBreakArrived() && shared::userBreakAction != nullptr) {
+    void (*action)() = shared::userBreakAction;
+    shared::userBreakAction = nullptr;
+    action();
+  }
+}
+
+int DirectorySearch::findNext() {
+  if (next_ >= names_.size()) return kNoMoreFiles;
+  ++next_;
+  return kSearchOk;
+}
+
+}  // namespace platform
