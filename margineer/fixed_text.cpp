@@ -5,14 +5,21 @@ namespace {
 constexpr std::size_t kDecidingDigits = 12;
 constexpr std::size_t kPrintedDigits = 11;
 
-// The decimal digits of v, without leading zeros ("0" for zero).
+// The decimal digits of v, without leading zeros ("0" for zero). A 128-bit division is slow,
+// so v is cut into 19-digit pieces that 64-bit arithmetic writes out.
 std::string decimalOf(Uint128 v) {
+  constexpr std::uint64_t kPiece = 10000000000000000000ULL;  // 10^19
   char digits[40];
   char* at = digits + sizeof digits;
   do {
-    *--at = static_cast<char>('0' + static_cast<int>(v % 10));
-    v /= 10;
+    std::uint64_t piece = static_cast<std::uint64_t>(v % kPiece);
+    v /= kPiece;
+    for (int i = 0; i < 19 && (piece != 0 || v != 0); ++i) {
+      *--at = static_cast<char>('0' + piece % 10);
+      piece /= 10;
+    }
   } while (v != 0);
+  if (at == digits + sizeof digits) *--at = '0';
   return std::string(at, digits + sizeof digits);
 }
 

@@ -3,6 +3,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::uint8_t kBackspace = 8;
@@ -30,6 +34,23 @@ struct ScanState {
   std::array<bool, 256> seen{};
 };
 
+// The index of the first byte below 27 in [from, to), or to: without the byte set to fill,
+// a run of ordinary text is crossed 16 bytes at a time.
+std::size_t skipAtLeast27(const std::uint8_t* bytes, std::size_t from, std::size_t to) {
+#if defined(__SSE2__)
+  const __m128i limit = _mm_set1_epi8(26);
+  for (; from + 16 <= to; from += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
+    const auto low = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, limit), v)));  // bytes up to 26
+    if (low != 0) return from + static_cast<std::size_t>(__builtin_ctz(low));
+  }
+#endif
+  while (from < to && bytes[from] >= 27)
+    ++from;
+  return from;
+}
+
 // Takes bytes [from, to) until a Ctrl-Z at the start of a line; gives the index it stopped at.
 // Collecting the byte values met costs a store per byte, so it is done only when asked for.
 template <bool kCollect>
@@ -51,6 +72,7 @@ std::size_t scanRange(const std::uint8_t* bytes, std::size_t from, std::size_t t
       // A run of bytes that each move the column on by one; eight at a time while none of the
       // eight is a control code below 27.
       const std::size_t start = i;
+      if constexpr (!kCollect) i = skipAtLeast27(bytes, i, to);
       constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
       while (i + 8 <= to) {
         std::uint64_t word;
