@@ -80,6 +80,15 @@ class FileChangesTest : public testing::Test {
     out.push();
   }
 
+  // Walks with B.TXT deleted at A.TXT's turn, the output on standard error for a death test.
+  template <class Run>
+  void walkDeletingTheSecond(void (*process)(Frame&, Run&), void (*init)(Run&), int errorCode) {
+    ChangingHooks<Run> hooks(process, [] { fs::remove("B.TXT"); });
+    init(hooks.run);
+    Output out(toStandardError);
+    walk(hooks, errorCode, out);
+  }
+
  private:
   fs::path directory_;
   fs::path previous_;
@@ -118,28 +127,16 @@ TEST_F(FileChangesTest, FileReplacedByAFifoReadsAsEmptyWithoutBlocking) {
 }
 
 TEST_F(FileChangesTest, DeletedFileEndsTheMeasureAsUnreadable) {
-  EXPECT_EXIT(
-      {
-        ChangingHooks<WidthRun> hooks(measure, [] { fs::remove("B.TXT"); });
-        initWidthSettings(hooks.run);
-        Output out(toStandardError);
-        walk(hooks, 255, out);
-      },
-      testing::ExitedWithCode(255),
-      "A.TXT is 5 characters \\(0.5 inches\\) wide.\r\nE r r o r -- File \"B.TXT\" cannot be "
-      "read!");
+  EXPECT_EXIT(walkDeletingTheSecond<WidthRun>(measure, initWidthSettings, 255),
+              testing::ExitedWithCode(255),
+              "A.TXT is 5 characters \\(0.5 inches\\) wide.\r\nE r r o r -- File \"B.TXT\" "
+              "cannot be read!");
 }
 
 TEST_F(FileChangesTest, DeletedFileEndsTheCountAsUnreadable) {
-  EXPECT_EXIT(
-      {
-        ChangingHooks<PageRun> hooks(count, [] { fs::remove("B.TXT"); });
-        initPageSettings(hooks.run);
-        Output out(toStandardError);
-        walk(hooks, 1, out);
-      },
-      testing::ExitedWithCode(1),
-      "A.TXT is 1 page long.\r\nE r r o r -- File \"B.TXT\" cannot be read!");
+  EXPECT_EXIT(walkDeletingTheSecond<PageRun>(count, initPageSettings, 1),
+              testing::ExitedWithCode(1),
+              "A.TXT is 1 page long.\r\nE r r o r -- File \"B.TXT\" cannot be read!");
 }
 
 }  // namespace

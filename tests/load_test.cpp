@@ -24,6 +24,13 @@ bool measuresMemory() {
 #endif
 }
 
+// A run of one program stayed under the memory limit.
+void expectLittleMemory(const Result& result) {
+  if (!measuresMemory()) return;
+  EXPECT_GT(result.peakMemoryKiB, 0);
+  EXPECT_LT(result.peakMemoryKiB, kMemoryLimitKiB);
+}
+
 std::string lastLine(const std::string& output) {
   const std::size_t end = output.rfind("\r\n");
   const std::size_t start = output.rfind("\r\n", end - 1);
@@ -77,10 +84,7 @@ TEST(Load, FourGibibyteSparseFileReadWholeInLittleMemory) {
   EXPECT_EQ(result.output,
             kPagometBanner + lines({"With 66 lines per page, SPARSE.DAT is 4 pages long."}));
   EXPECT_EQ(result.exitCode, 0);
-  if (measuresMemory()) {
-    EXPECT_GT(result.peakMemoryKiB, 0);
-    EXPECT_LT(result.peakMemoryKiB, kMemoryLimitKiB);
-  }
+  expectLittleMemory(result);
 }
 
 TEST(Load, TenMegabyteLineWithoutCarriageReturn) {
@@ -91,18 +95,12 @@ TEST(Load, TenMegabyteLineWithoutCarriageReturn) {
   EXPECT_EQ(pages.output,
             kPagometBanner + lines({"With 66 lines per page, LONG.TXT is 1 page long."}));
   EXPECT_EQ(pages.exitCode, 0);
-  if (measuresMemory()) {
-    EXPECT_GT(pages.peakMemoryKiB, 0);
-    EXPECT_LT(pages.peakMemoryKiB, kMemoryLimitKiB);
-  }
+  expectLittleMemory(pages);
   const Result width = run(programPath("margineer"), {"LONG.TXT", "/V0"}, files, options);
   EXPECT_EQ(width.output,
             kMargineerBanner + lines({"", "LONG.TXT is 64000 characters (6400.0 inches) wide."}));
   EXPECT_EQ(width.exitCode, 255);
-  if (measuresMemory()) {
-    EXPECT_GT(width.peakMemoryKiB, 0);
-    EXPECT_LT(width.peakMemoryKiB, kMemoryLimitKiB);
-  }
+  expectLittleMemory(width);
 }
 
 }  // namespace
