@@ -147,16 +147,16 @@ std::vector<std::string> sortedLines(const std::string& text) {
 }
 
 void expectCase(const std::string& program, const Case& c) {
-  if (c.systems == (onWindows() ? Systems::linuxOnly : Systems::windowsOnly)) {
+  if (c.options.systems == (onWindows() ? Systems::linuxOnly : Systems::windowsOnly)) {
     GTEST_SKIP() << "a row for the other system's build";
   }
-  if (c.unprivileged && onWindows()) {
+  if (c.options.unprivileged && onWindows()) {
     GTEST_SKIP() << "runs as an ordinary user, which the Windows programs under Wine cannot";
   }
   RunOptions options;
-  options.unprivileged = c.unprivileged;
+  options.unprivileged = c.options.unprivileged;
   const Result result = run(program, c.args, c.files, options);
-  if (c.anyOrderOnWindows && onWindows()) {
+  if (c.options.anyOrderOnWindows && onWindows()) {
     EXPECT_EQ(sortedLines(result.output), sortedLines(c.expectedOutput)) << result.output;
     EXPECT_EQ(result.output.size(), c.expectedOutput.size());
   } else {

@@ -21,6 +21,16 @@ struct Fixture {
 /// Which builds of the programs a row is for.
 enum class Systems { both, linuxOnly, windowsOnly };
 
+/// What a row asks beyond its command line and files; named where given
+/// (`{.systems = Systems::linuxOnly}`), so a row spells out only what it changes.
+struct RowOptions {
+  bool unprivileged = false;  // run as an ordinary user even when the tests run as root
+  Systems systems = Systems::both;
+  // The Windows search hands matches on in the directory's own order: the same lines, in an
+  // order of its own.
+  bool anyOrderOnWindows = false;
+};
+
 /// One row of a table: the command line, the files, and everything the run must show.
 struct Case {
   std::string name;
@@ -28,11 +38,7 @@ struct Case {
   std::vector<Fixture> files;
   std::string expectedOutput;
   int expectedExitCode;
-  bool unprivileged = false;  // run as an ordinary user even when the tests run as root
-  Systems systems = Systems::both;
-  // The Windows search hands matches on in the directory's own order: the same lines, in an
-  // order of its own.
-  bool anyOrderOnWindows = false;
+  RowOptions options = {};
 };
 
 void PrintTo(const Case& c, std::ostream* os);

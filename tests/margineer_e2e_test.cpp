@@ -73,6 +73,17 @@ std::string cannotFit(std::string_view path, std::string_view width, int columns
        kRule});
 }
 
+// margineer's four progress lines for one file at verbosity 3 or more: open, read, close
+// and the scan, whose line shows `dots` dots in all (three unless the scan wrote more).
+std::string progress(std::string_view path, std::size_t bytesRead, int dots = 3) {
+  const std::string p(path);
+  return lines(
+      {"Opening " + p + "...done.",
+       "Reading " + p + "..." + std::to_string(bytesRead) + " bytes read...done.",
+       "Closing " + p + "...done.",
+       "Finding longest line" + std::string(static_cast<std::size_t>(dots), '.') + "done."});
+}
+
 const std::string kIndent(20, ' ');
 const std::string kListIndent(25, ' ');
 
@@ -90,8 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {},
                          kMargineerBanner + kHelp,
                          0,
-                         false,
-                         Systems::linuxOnly},
+                         {.systems = Systems::linuxOnly}},
                     Case{"HelpAlone", {"--help"}, {}, kMargineerBanner + kHelp, 0}),
     CaseName());
 
@@ -166,8 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                              fits("MANUAL.DOC", "14.0", 10, "0.6", "16.67", 112) +
                              fits("MANUAL1.DOC", "14.0", 200, "12.0", "16.67", 17),
                          17,
-                         false,
-                         Systems::linuxOnly},
+                         {.systems = Systems::linuxOnly}},
                     // The search's own order, and no `?` that matches nothing, which Wine's
                     // search does not do.
                     Case{"OverviewRoadInSearchOrder",
@@ -179,9 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                              cannotFit("MANUAL2.TXT", "8.0", 140, "8.4", "16.67", "17.50") +
                              fits("MANUAL1.DOC", "14.0", 200, "12.0", "16.67", 17),
                          17,
-                         false,
-                         Systems::windowsOnly,
-                         true},
+                         {.systems = Systems::windowsOnly, .anyOrderOnWindows = true}},
                     Case{"ModifiersApplyToTheLeft",
                          {"A.TXT", "/W10", "B.TXT", "/P12"},
                          {{"A.TXT", textOfWidth(100)}, {"B.TXT", textOfWidth(90)}},
@@ -221,13 +228,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LastValidVerbosityWinsEverywhere",
              {"A.TXT", "/V0", "B.TXT", "/V3", "/V2x"},
              {{"A.TXT", "ab\r\n"}, {"B.TXT", "abc\r\n"}},
-             kMargineerBanner +
-                 lines({"", "Opening B.TXT...done.", "Reading B.TXT...5 bytes read...done.",
-                        "Closing B.TXT...done.", "Finding longest line.....done."}) +
-                 fits("B.TXT", "8.0", 3, "0.3", "10.00", 39) +
-                 lines({"", "Opening A.TXT...done.", "Reading A.TXT...4 bytes read...done.",
-                        "Closing A.TXT...done.", "Finding longest line....done."}) +
-                 fits("A.TXT", "8.0", 2, "0.2", "10.00", 39),
+             kMargineerBanner + lines({""}) + progress("B.TXT", 5, 5) +
+                 fits("B.TXT", "8.0", 3, "0.3", "10.00", 39) + lines({""}) +
+                 progress("A.TXT", 4, 4) + fits("A.TXT", "8.0", 2, "0.2", "10.00", 39),
              39},
         Case{"VerbosityWrapsToEightBits",
              {"E.TXT", "/V256"},
@@ -247,10 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LevelFourIsThreeWithoutTheBlankLine",
              {"A.TXT", "/V-252"},
              {{"A.TXT", "\x01z"}},
-             kMargineerBanner +
-                 lines({"Opening A.TXT...done.", "Reading A.TXT...2 bytes read...done.",
-                        "Closing A.TXT...done.", "Finding longest line...done.", "",
-                        "Carriage width = 8.0 inches.", "",
+             kMargineerBanner + progress("A.TXT", 2) +
+                 lines({"", "Carriage width = 8.0 inches.", "",
                         "A.TXT is 2 characters wide (0.2 inches at 10.00 characters per inch).", "",
                         "Suggested left margin for A.TXT:  39 characters.", "",
                         "WARNING!     The following appear in the file:",
@@ -261,52 +262,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Progress, MargineerTest,
-    testing::Values(
-        Case{"EmptyFile",
-             {"E.TXT", "/V3"},
-             {{"E.TXT", ""}},
-             kMargineerBanner +
-                 lines({"", "Opening E.TXT...done.", "Reading E.TXT...0 bytes read...done.",
-                        "Closing E.TXT...done.", "Finding longest line...done."}) +
-                 fits("E.TXT", "8.0", 0, "0.0", "10.00", 40),
-             40},
-        Case{"EightBytesFourDots",
-             {"E.TXT", "/V3"},
-             {{"E.TXT", "abcdefg\n"}},
-             kMargineerBanner +
-                 lines({"", "Opening E.TXT...done.", "Reading E.TXT...8 bytes read...done.",
-                        "Closing E.TXT...done.", "Finding longest line....done."}) +
-                 fits("E.TXT", "8.0", 8, "0.8", "10.00", 36),
-             36},
-        Case{"ScanStoppedByCtrlZGetsTheFiller",
-             {"E.TXT", "/V3"},
-             {{"E.TXT",
-               "ab\r\n\x1a"
-               "xxxxxxxx"}},
-             kMargineerBanner +
-                 lines({"", "Opening E.TXT...done.", "Reading E.TXT...13 bytes read...done.",
-                        "Closing E.TXT...done.", "Finding longest line...done."}) +
-                 fits("E.TXT", "8.0", 2, "0.2", "10.00", 39),
-             39},
-        Case{"OnlyTheFirst64000BytesAreRead",
-             {"BIG.TXT", "/V3"},
-             {{"BIG.TXT", repeat(std::string(68, 'x') + "\r\n", 1000)}},
-             kMargineerBanner +
-                 lines({"", "Opening BIG.TXT...done.", "Reading BIG.TXT...64000 bytes read...done.",
-                        "Closing BIG.TXT...done.", "Finding longest line...done."}) +
-                 fits("BIG.TXT", "8.0", 68, "6.8", "10.00", 6),
-             6},
-        Case{"BlankLineBeforeEveryFileAtThree",
-             {"A.TXT", "B.TXT", "/V3"},
-             {{"A.TXT", "a"}, {"B.TXT", "b"}},
-             kMargineerBanner +
-                 lines({"", "Opening B.TXT...done.", "Reading B.TXT...1 bytes read...done.",
-                        "Closing B.TXT...done.", "Finding longest line...done."}) +
-                 fits("B.TXT", "8.0", 1, "0.1", "10.00", 40) +
-                 lines({"", "Opening A.TXT...done.", "Reading A.TXT...1 bytes read...done.",
-                        "Closing A.TXT...done.", "Finding longest line...done."}) +
-                 fits("A.TXT", "8.0", 1, "0.1", "10.00", 40),
-             40}),
+    testing::Values(Case{"EmptyFile",
+                         {"E.TXT", "/V3"},
+                         {{"E.TXT", ""}},
+                         kMargineerBanner + lines({""}) + progress("E.TXT", 0) +
+                             fits("E.TXT", "8.0", 0, "0.0", "10.00", 40),
+                         40},
+                    Case{"EightBytesFourDots",
+                         {"E.TXT", "/V3"},
+                         {{"E.TXT", "abcdefg\n"}},
+                         kMargineerBanner + lines({""}) + progress("E.TXT", 8, 4) +
+                             fits("E.TXT", "8.0", 8, "0.8", "10.00", 36),
+                         36},
+                    Case{"ScanStoppedByCtrlZGetsTheFiller",
+                         {"E.TXT", "/V3"},
+                         {{"E.TXT",
+                           "ab\r\n\x1a"
+                           "xxxxxxxx"}},
+                         kMargineerBanner + lines({""}) + progress("E.TXT", 13) +
+                             fits("E.TXT", "8.0", 2, "0.2", "10.00", 39),
+                         39},
+                    Case{"OnlyTheFirst64000BytesAreRead",
+                         {"BIG.TXT", "/V3"},
+                         {{"BIG.TXT", repeat(std::string(68, 'x') + "\r\n", 1000)}},
+                         kMargineerBanner + lines({""}) + progress("BIG.TXT", 64000) +
+                             fits("BIG.TXT", "8.0", 68, "6.8", "10.00", 6),
+                         6},
+                    Case{"BlankLineBeforeEveryFileAtThree",
+                         {"A.TXT", "B.TXT", "/V3"},
+                         {{"A.TXT", "a"}, {"B.TXT", "b"}},
+                         kMargineerBanner + lines({""}) + progress("B.TXT", 1) +
+                             fits("B.TXT", "8.0", 1, "0.1", "10.00", 40) + lines({""}) +
+                             progress("A.TXT", 1) + fits("A.TXT", "8.0", 1, "0.1", "10.00", 40),
+                         40}),
     CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
@@ -315,9 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PlainTextNoWarning",
              {"A.TXT", "/V3"},
              {{"A.TXT", "abc\r\n"}},
-             kMargineerBanner +
-                 lines({"", "Opening A.TXT...done.", "Reading A.TXT...5 bytes read...done.",
-                        "Closing A.TXT...done.", "Finding longest line.....done."}) +
+             kMargineerBanner + lines({""}) + progress("A.TXT", 5, 5) +
                  fits("A.TXT", "8.0", 3, "0.3", "10.00", 39),
              39},
         Case{
@@ -336,28 +322,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ExampleAtVerbosityThreeWithCodeLists",
              {"A.TXT", "/V4"},
              {{"A.TXT", "a\x01\x02\tb\x1b\x7f\xc8\xc9\r\n"}},
-             kMargineerBanner +
-                 lines({"Opening A.TXT...done.",
-                        "Reading A.TXT...11 bytes read...done.",
-                        "Closing A.TXT...done.",
-                        "Finding longest line...done.",
-                        "",
-                        "Carriage width = 8.0 inches.",
-                        "",
+             kMargineerBanner + progress("A.TXT", 11) +
+                 lines({"", "Carriage width = 8.0 inches.", "",
                         "A.TXT is 13 characters wide (1.3 inches at 10.00 characters per inch).",
-                        "",
-                        "Suggested left margin for A.TXT:  34 characters.",
-                        "",
+                        "", "Suggested left margin for A.TXT:  34 characters.", "",
                         "WARNING!     The following appear in the file:",
-                        kIndent + "various low-end (control) characters",
-                        kListIndent + "1,2",
-                        kIndent + "tab characters",
-                        kIndent + "escape codes",
+                        kIndent + "various low-end (control) characters", kListIndent + "1,2",
+                        kIndent + "tab characters", kIndent + "escape codes",
                         kIndent + "\"delete character\" characters",
                         kIndent + "various high-end (graphics) characters",
-                        kListIndent + "127,200,201",
-                        "",
-                        kRule}),
+                        kListIndent + "127,200,201", "", kRule}),
              34},
         Case{"NamedCodesAndCarriageReturnWithinALine",
              {"A.TXT", "/V2"},
@@ -374,9 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"DeleteAndHighEndListed",
              {"A.TXT", "/V3"},
              {{"A.TXT", "\x80\x7f"}},
-             kMargineerBanner +
-                 lines({"", "Opening A.TXT...done.", "Reading A.TXT...2 bytes read...done.",
-                        "Closing A.TXT...done.", "Finding longest line...done."}) +
+             kMargineerBanner + lines({""}) + progress("A.TXT", 2) +
                  lines({"", "Carriage width = 8.0 inches.", "",
                         "A.TXT is 2 characters wide (0.2 inches at 10.00 characters per inch).", "",
                         "Suggested left margin for A.TXT:  39 characters.", "",
@@ -388,9 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NulAndLowEndList",
              {"A.TXT", "/V3"},
              {{"A.TXT", std::string("\0\x03\x1f\x0b", 4) + "\r\n"}},
-             kMargineerBanner +
-                 lines({"", "Opening A.TXT...done.", "Reading A.TXT...6 bytes read...done.",
-                        "Closing A.TXT...done.", "Finding longest line...done."}) +
+             kMargineerBanner + lines({""}) + progress("A.TXT", 6) +
                  lines({"", "Carriage width = 8.0 inches.", "",
                         "A.TXT is 4 characters wide (0.4 inches at 10.00 characters per inch).", "",
                         "Suggested left margin for A.TXT:  38 characters.", "",
@@ -411,10 +381,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PitchZeroAfterTheProgressLines",
              {"A.TXT", "/P0", "/V3"},
              {{"A.TXT", "abc\r\n"}},
-             kMargineerBanner +
-                 lines({"", "Opening A.TXT...done.", "Reading A.TXT...5 bytes read...done.",
-                        "Closing A.TXT...done.", "Finding longest line.....done.",
-                        "E r r o r -- Pitch cannot be zero!"}),
+             kMargineerBanner + lines({""}) + progress("A.TXT", 5, 5) +
+                 lines({"E r r o r -- Pitch cannot be zero!"}),
              255},
         Case{"PageWidthZeroWhenItCannotFit",
              {"A.TXT", "/W0"},
@@ -453,14 +421,14 @@ INSTANTIATE_TEST_SUITE_P(
              kMargineerBanner + fits("A.TXT", "8.0", 60, "6.0", "10.00", 10) +
                  lines({"E r r o r -- File \"B.TXT\" cannot be read!"}),
              255,
-             true},
+             {.unprivileged = true}},
         Case{"UnreadableFileEndsTheOpenProgressLineFirst",
              {"B.TXT", "/V3"},
              {{"B.TXT", "abc\r\n", 0}},
              kMargineerBanner +
                  lines({"", "Opening B.TXT...", "E r r o r -- File \"B.TXT\" cannot be read!"}),
              255,
-             true},
+             {.unprivileged = true}},
         Case{"LongPathIsOpenedWhole",
              {"a_directory_with_a_rather_long_name/and_another_one_below_it/NOTES.TXT", "/V0"},
              {{"a_directory_with_a_rather_long_name/and_another_one_below_it/NOTES.TXT", "abc"}},
@@ -474,7 +442,7 @@ INSTANTIATE_TEST_SUITE_P(
              {{"R.TXT", "abc\r\n", 0444}},
              kMargineerBanner + lines({"", "R.TXT is 3 characters (0.3 inches) wide."}),
              39,
-             true},
+             {.unprivileged = true}},
         Case{"LineOf64000TabsDoesNotWrap",
              {"T.TXT", "/V0"},
              {{"T.TXT", std::string(64000, '\t')}},

@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
              kPagometBanner + lines({"With 66 lines per page, C.TXT is 1 page long.",
                                      "E r r o r -- File \"B.TXT\" cannot be read!"}),
              1,
-             true},
+             {.unprivileged = true}},
         Case{"NoTotalAfterAnError",
              {"NOSUCH.TXT", "C.TXT", "/S"},
              kExample,
