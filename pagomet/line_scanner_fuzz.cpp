@@ -1,19 +1,52 @@
-// Fuzz target: the line scanner, with every search and in blocks of every size the first byte
-// picks, against the line model read byte by byte.
+// Fuzz target: the line scanner, with every search, on its fast path and on the exact one that
+// takes each line end and form feed alone, with and without line feeds as line ends, in blocks
+// of the size the first byte picks and in one block, against the line model read byte by byte;
+// and the block masks of every search against a look at each byte.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "line_scanner_testing.h"
+
+namespace {
+
+void checkMasks(const std::string& text) {
+  std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  bytes.resize((bytes.size() + 63) / 64 * 64 + 64, 'x');
+  for (std::size_t at = 0; at + 64 <= bytes.size(); at += 64) {
+    const std::uint8_t* block = bytes.data() + at;
+    for (const MaskKind kind : availableKinds()) {
+      for (const std::uint8_t value : {'\r', '\n', '\f', '\x1a'}) {
+        if (blockMask(kind, block, value) != referenceMask(block, value)) std::abort();
+      }
+      for (int set = 0; set < 3; ++set) {
+        std::uint64_t any = 0;
+        for (const std::uint8_t value : holdsAnySet(set))
+          any |= referenceMask(block, value);
+        if (blockHoldsAny(kind, block, set) != (any != 0)) std::abort();
+      }
+    }
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const std::size_t blockSize = 1 + data[0];
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-  const std::string want = referenceLines(text);
-  for (const MaskKind kind : availableKinds()) {
-    if (scanWith(kind, text, blockSize) != want) std::abort();
-    if (scanWith(kind, text, text.size() + 1) != want) std::abort();
+  checkMasks(text);
+  for (const bool lineFeedsEndLines : {false, true}) {
+    const std::string want = referenceLines(text, lineFeedsEndLines);
+    for (const MaskKind kind : availableKinds()) {
+      for (const ScanPath path : {ScanPath::exact, ScanPath::fast}) {
+        if (scanWith({kind, blockSize, lineFeedsEndLines, path}, text) != want) std::abort();
+        if (scanWith({kind, text.size() + 1, lineFeedsEndLines, path}, text) != want) {
+          std::abort();
+        }
+      }
+    }
   }
   return 0;
 }

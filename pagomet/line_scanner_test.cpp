@@ -13,7 +13,8 @@ namespace {
 struct Case {
   const char* name;
   std::string text;
-  std::string lines;
+  std::string lines;                  // carriage returns end lines
+  std::string linesWithLineFeedEnds;  // lone line feeds end lines too
 };
 
 std::string repeat(const std::string& s, int n) {
@@ -24,36 +25,51 @@ std::string repeat(const std::string& s, int n) {
 }
 
 const Case kCases[] = {
-    {"Empty", "", ""},
-    {"CrLf", "a\r\nb\r\n", ".."},
-    {"CrAlone", "a\rb\r", ".."},
-    {"Mixed", "a\r\nb\rc\r\n", "..."},
-    {"LastLineWithoutCr", "a\r\nb", ".."},
-    {"LoneLineFeedsAreCharacters", "a\nb\nc\n", "."},
-    {"SecondLineFeedStartsTheNextLine", "a\r\n\nb\r\n", ".."},
-    {"CrLfAtEndAddsNoLine", "a\r\n", "."},
-    {"EmptyLines", "\r\r\r\n", "..."},
+    {"Empty", "", "", ""},
+    {"CrLf", "a\r\nb\r\n", "..", ".."},
+    {"CrAlone", "a\rb\r", "..", ".."},
+    {"Mixed", "a\r\nb\rc\r\n", "...", "..."},
+    {"LastLineWithoutCr", "a\r\nb", "..", ".."},
+    {"LoneLineFeeds", "a\nb\nc\n", ".", "..."},
+    {"SecondLineFeedStartsTheNextLine", "a\r\n\nb\r\n", "..", "..."},
+    {"LineFeedThenCarriageReturnAreTwoEnds", "a\n\rb", "..", "..."},
+    {"CrLfAtEndAddsNoLine", "a\r\n", ".", "."},
+    {"EmptyLines", "\r\r\r\n", "...", "..."},
+    {"CrLfAcrossABlockBoundary", std::string(63, 'x') + "\r\ny\n", "..", ".."},
     {"CtrlZEndsTheText",
      "a\r\nb\r\n\x1a"
      "c\r\nd\r\n",
-     ".."},
+     "..", ".."},
     {"CtrlZInsideALineEndsIt",
      "a\r\nbb\x1a"
      "c\r\n",
-     ".."},
+     "..", ".."},
     {"CtrlZFirst",
      "\x1a"
      "abc\r\n",
-     ""},
-    {"FormFeedLine", "a\r\n\f\r\nb\r\n", ".F."},
-    {"TwoFormFeedsOneLine", "\f\f\r\n", "F"},
-    {"FormFeedAtCharacter255IsSeen", std::string(254, 'x') + "\f\r\n", "F"},
-    {"FormFeedAtCharacter256IsNot", std::string(255, 'x') + "\f\r\n", "."},
+     "", ""},
+    {"CtrlZRightAfterALineEnd", "a\r\n\x1a", ".", "."},
+    {"FormFeedLine", "a\r\n\f\r\nb\r\n", ".F.", ".F."},
+    {"TwoFormFeedsOneLine", "\f\f\r\n", "F", "F"},
+    {"FormFeedThenCtrlZ", "a\fb\x1a", "F", "F"},
+    {"FormFeedAfterALoneLineFeed", "x\n\f\r\n", "F", ".F"},
+    {"FormFeedAtCharacter255IsSeen", std::string(254, 'x') + "\f\r\n", "F", "F"},
+    {"FormFeedAtCharacter256IsNot", std::string(255, 'x') + "\f\r\n", ".", "."},
     {"FormFeedAt280OfA300CharacterLine",
-     std::string(279, 'x') + "\f" + std::string(20, 'x') + "\r\n", "."},
-    {"LineFeedsCountTowardThe255", std::string(255, '\n') + "\f\r\n", "."},
-    {"LineLongerThanABlock", std::string(300000, 'y') + "\r\n" + "\f\r\n", ".F"},
-    {"ManyLines", repeat("line of text\r\n", 1000), std::string(1000, '.')},
+     std::string(279, 'x') + "\f" + std::string(20, 'x') + "\r\n", ".", "."},
+    {"FormFeedAt201AfterABlockWithoutLineEnds", "a\r\n" + std::string(200, 'x') + "\f\r\n", ".F",
+     ".F"},
+    {"LineFeedsCountTowardThe255", std::string(255, '\n') + "\f\r\n", ".",
+     std::string(255, '.') + "F"},
+    {"LineFeedEndsALongLine", std::string(300, 'x') + "\f\n\f\n", ".", ".F"},
+    {"LongLineThenCtrlZ", std::string(300, 'x') + "\x1a", ".", "."},
+    {"FormFeedLineLongerThanABlock", "\f" + std::string(300, 'x') + "\r\ny", "F.", "F."},
+    {"LineLongerThanABlock", std::string(300000, 'y') + "\r\n" + "\f\r\n", ".F", ".F"},
+    {"FormFeedOnEveryLine", repeat("\fline\r\n", 100), std::string(100, 'F'),
+     std::string(100, 'F')},
+    {"OnlyFormFeeds", std::string(1000, '\f'), "F", "F"},
+    {"ManyLines", repeat("line of text\r\n", 1000), std::string(1000, '.'), std::string(1000, '.')},
+    {"ManyLinuxLines", repeat("line of text\n", 1000), ".", std::string(1000, '.')},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -65,9 +81,13 @@ class LineScannerTest : public testing::TestWithParam<Case> {};
 TEST_P(LineScannerTest, SplitsLinesAtEveryBlockSize) {
   const Case& c = GetParam();
   EXPECT_EQ(referenceLines(c.text), c.lines) << "the reference model disagrees with the table";
+  EXPECT_EQ(referenceLines(c.text, true), c.linesWithLineFeedEnds)
+      << "the reference model disagrees with the table";
   for (std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{63}, std::size_t{64},
                             std::size_t{65}, std::size_t{128 * 1024}}) {
     EXPECT_EQ(scanLines(c.text, block), c.lines) << "block size " << block;
+    EXPECT_EQ(scanLines(c.text, block, true), c.linesWithLineFeedEnds)
+        << "block size " << block << ", line feeds end lines";
   }
 }
 
@@ -85,11 +105,54 @@ TEST(LineScannerRandom, AgreesWithTheByteByByteModel) {
       const std::size_t pick = random() % (random() % 50 == 0 ? 8 : 7);
       text += alphabet[pick];
     }
+    // Long runs without line ends put form feeds near and past character 255.
     if (round % 5 == 0) text.insert(0, std::string(random() % 400, 'a'));
-    const std::string expected = referenceLines(text);
-    for (std::size_t block :
-         {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{100}, std::size_t{4096}}) {
-      ASSERT_EQ(scanLines(text, block), expected) << "round " << round << ", block " << block;
+    if (round % 7 == 0)
+      text.insert(random() % (text.size() + 1), std::string(200 + random() % 100, 'b'));
+    for (const bool lineFeedsEndLines : {false, true}) {
+      const std::string expected = referenceLines(text, lineFeedsEndLines);
+      for (std::size_t block :
+           {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{100}, std::size_t{4096}}) {
+        ASSERT_EQ(scanLines(text, block, lineFeedsEndLines), expected)
+            << "round " << round << ", block " << block << ", line feeds end lines "
+            << lineFeedsEndLines;
+      }
+    }
+  }
+}
+
+TEST(LineScannerLongRun, CountsLinesLongAfterTheLastFormFeed) {
+  // Form feeds far apart, so that the line starts are looked back for across counted blocks.
+  std::string text;
+  for (int page = 0; page < 50; ++page) {
+    text += repeat("Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed.\r\n", 59);
+    text += std::string(page % 64, 'x') + "\f" + std::string(page * 5, 'y') + "\r\n";
+  }
+  EXPECT_EQ(scanLines(text, 4096), referenceLines(text));
+  EXPECT_EQ(scanLines(text, 4096, true), referenceLines(text, true));
+}
+
+TEST(BlockMasks, EverySearchFindsTheBytesOfTheByteByByteLook) {
+  std::mt19937 random(99);
+  const std::uint8_t interesting[] = {'\r', '\n', '\f', 0x1a, 0x00, 0x80, 0xff, 'x'};
+  std::vector<std::uint8_t> bytes(64);
+  for (int round = 0; round < 2000; ++round) {
+    for (std::uint8_t& b : bytes) {
+      b = round % 3 == 0 ? static_cast<std::uint8_t>(random())
+                         : interesting[random() % (round % 2 == 0 ? 8 : 4 + round % 5)];
+    }
+    for (const MaskKind kind : availableKinds()) {
+      for (const std::uint8_t value : {'\r', '\n', '\f', '\x1a'}) {
+        ASSERT_EQ(blockMask(kind, bytes.data(), value), referenceMask(bytes.data(), value))
+            << "round " << round << ", value " << int{value};
+      }
+      for (int set = 0; set < 3; ++set) {
+        std::uint64_t any = 0;
+        for (const std::uint8_t value : holdsAnySet(set))
+          any |= referenceMask(bytes.data(), value);
+        ASSERT_EQ(blockHoldsAny(kind, bytes.data(), set), any != 0)
+            << "round " << round << ", set " << set;
+      }
     }
   }
 }
