@@ -1,7 +1,8 @@
 // Fuzz target: the line scanner, with every search, on its fast path and on the exact one that
 // takes each line end and form feed alone, with and without line feeds as line ends, in blocks
 // of the size the first byte picks and in one block, against the line model read byte by byte;
-// and the block masks of every search against a look at each byte.
+// and the block masks, tests and tallies of every search against a look at each byte.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -25,7 +26,24 @@ void checkMasks(const std::string& text) {
         for (const std::uint8_t value : holdsAnySet(set))
           any |= referenceMask(block, value);
         if (blockHoldsAny(kind, block, set) != (any != 0)) std::abort();
+        if (set < 2 && blockHoldsEither(kind, block, set) != (any != 0)) std::abort();
       }
+    }
+  }
+  // The line-end tallies over all blocks of the text, as many at a time as a tally takes.
+  const int blocks = static_cast<int>(bytes.size() / 64);
+  for (const MaskKind kind : availableKinds()) {
+    for (const std::uint8_t value : {'\r', '\n'}) {
+      std::uint64_t want = 0;
+      std::uint64_t got = 0;
+      for (int at = 0; at < blocks; at += tallyBlocks(kind)) {
+        const int count = std::min(tallyBlocks(kind), blocks - at);
+        got += blockTally(kind, bytes.data() + 64 * static_cast<std::size_t>(at), count, value);
+      }
+      for (int i = 0; i < blocks; ++i)
+        want += static_cast<std::uint64_t>(__builtin_popcountll(
+            referenceMask(bytes.data() + 64 * static_cast<std::size_t>(i), value)));
+      if (got != want) std::abort();
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -152,7 +153,29 @@ TEST(BlockMasks, EverySearchFindsTheBytesOfTheByteByByteLook) {
           any |= referenceMask(bytes.data(), value);
         ASSERT_EQ(blockHoldsAny(kind, bytes.data(), set), any != 0)
             << "round " << round << ", set " << set;
+        if (set < 2) {
+          ASSERT_EQ(blockHoldsEither(kind, bytes.data(), set), any != 0)
+              << "round " << round << ", set " << set;
+        }
       }
+    }
+  }
+}
+
+TEST(BlockMasks, EveryTallyCountsLikeTheByteByByteLook) {
+  std::mt19937 random(5);
+  for (const MaskKind kind : availableKinds()) {
+    const int blocks = std::min(tallyBlocks(kind), 200);
+    // Every byte the value, as often as a tally may be added to: each lane at its fullest.
+    std::vector<std::uint8_t> bytes(64 * static_cast<std::size_t>(blocks), '\r');
+    EXPECT_EQ(blockTally(kind, bytes.data(), blocks, '\r'), bytes.size());
+    for (int round = 0; round < 50; ++round) {
+      std::uint64_t want = 0;
+      for (std::uint8_t& b : bytes) {
+        b = random() % 3 == 0 ? '\r' : static_cast<std::uint8_t>(random());
+        want += b == '\r';
+      }
+      ASSERT_EQ(blockTally(kind, bytes.data(), blocks, '\r'), want) << "round " << round;
     }
   }
 }

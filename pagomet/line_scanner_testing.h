@@ -112,6 +112,20 @@ inline bool holdsAnyOf(const std::uint8_t* bytes, int set) {
   }
 }
 
+template <MaskKind kKind>
+inline bool holdsEitherOf(const std::uint8_t* bytes, int set) {
+  const Block64<kKind> block(bytes);
+  return set == 0 ? block.holdsEither('\f', '\x1a') : block.holdsEither('\r', '\x1a');
+}
+
+template <MaskKind kKind>
+inline std::uint64_t tallyOf(const std::uint8_t* blocks, int count, std::uint8_t value) {
+  ByteTally<kKind> tally;
+  for (int i = 0; i < count; ++i)
+    tally.add(Block64<kKind>(blocks + 64 * i), value);
+  return tally.total();
+}
+
 #if defined(PAGOMET_X86_MASKS)
 __attribute__((target("avx2"))) inline std::uint64_t avx2Mask(const std::uint8_t* bytes,
                                                               std::uint8_t value) {
@@ -119,6 +133,13 @@ __attribute__((target("avx2"))) inline std::uint64_t avx2Mask(const std::uint8_t
 }
 __attribute__((target("avx2"))) inline bool avx2HoldsAny(const std::uint8_t* bytes, int set) {
   return holdsAnyOf<MaskKind::avx2>(bytes, set);
+}
+__attribute__((target("avx2"))) inline bool avx2HoldsEither(const std::uint8_t* bytes, int set) {
+  return holdsEitherOf<MaskKind::avx2>(bytes, set);
+}
+__attribute__((target("avx2"))) inline std::uint64_t avx2Tally(const std::uint8_t* blocks,
+                                                               int count, std::uint8_t value) {
+  return tallyOf<MaskKind::avx2>(blocks, count, value);
 }
 #endif
 
@@ -144,6 +165,37 @@ inline bool blockHoldsAny(MaskKind kind, const std::uint8_t* bytes, int set) {
   if (kind == MaskKind::sse2) return holdsAnyOf<MaskKind::sse2>(bytes, set);
 #endif
   return holdsAnyOf<MaskKind::plain>(bytes, set);
+}
+
+/// The first two sets of blockHoldsAny (0 or 1), asked with holdsEither.
+inline bool blockHoldsEither(MaskKind kind, const std::uint8_t* bytes, int set) {
+  using namespace line_scanner_testing;
+#if defined(PAGOMET_X86_MASKS)
+  if (kind == MaskKind::avx2) return avx2HoldsEither(bytes, set);
+  if (kind == MaskKind::sse2) return holdsEitherOf<MaskKind::sse2>(bytes, set);
+#endif
+  return holdsEitherOf<MaskKind::plain>(bytes, set);
+}
+
+/// How often value stands in the count blocks of 64 bytes from blocks on (count at most the
+/// tally's kMaxBlocks), tallied with kind.
+inline std::uint64_t blockTally(MaskKind kind, const std::uint8_t* blocks, int count,
+                                std::uint8_t value) {
+  using namespace line_scanner_testing;
+#if defined(PAGOMET_X86_MASKS)
+  if (kind == MaskKind::avx2) return avx2Tally(blocks, count, value);
+  if (kind == MaskKind::sse2) return tallyOf<MaskKind::sse2>(blocks, count, value);
+#endif
+  return tallyOf<MaskKind::plain>(blocks, count, value);
+}
+
+/// The most blocks a tally of kind takes between two totals.
+inline int tallyBlocks(MaskKind kind) {
+#if defined(PAGOMET_X86_MASKS)
+  if (kind == MaskKind::avx2) return ByteTally<MaskKind::avx2>::kMaxBlocks;
+  if (kind == MaskKind::sse2) return ByteTally<MaskKind::sse2>::kMaxBlocks;
+#endif
+  return ByteTally<MaskKind::plain>::kMaxBlocks;
 }
 
 /// The byte values of each set of blockHoldsAny.
