@@ -56,14 +56,15 @@ CharSet* seenCharsIfWarned(WidthRun& run) {
 
 void scanWidthFile(Frame& frame, WidthRun& run) {
   if (!showsProgress(run)) {
-    run.longestLine = findLongestLine(run.readBuffer, run.bytesRead, seenCharsIfWarned(run));
+    run.longestLine =
+        findLongestLine(run.readBuffer, run.bytesRead, seenCharsIfWarned(run), run.lineFeedWidth);
     return;
   }
   frame.out.write("Finding longest line");
   frame.out.push();
   ScanProgress progress{run.bytesRead / 3, writeDot, &frame.out};
   run.longestLine = findLongestLine(run.readBuffer, run.bytesRead, seenCharsIfWarned(run),
-                                    LineFeedWidth::oneColumn, &progress);
+                                    run.lineFeedWidth, &progress);
   if (progress.dotsWritten < 3) {
     frame.out.write(std::string_view("...", 3 - progress.dotsWritten));
   }
