@@ -77,18 +77,16 @@ __attribute__((target("avx2"))) inline ColumnMasks findColumnBytes<ScanKind::avx
     const std::uint8_t* bytes) {
   const __m256i lf = _mm256_set1_epi8('\n');
   const __m256i cr = _mm256_set1_epi8('\r');
-  const __m256i notBit0 = _mm256_set1_epi8(static_cast<char>(0xFE));
-  const __m256i backspace = _mm256_set1_epi8('\b');
-  const __m256i ctrlZ = _mm256_set1_epi8(0x1A);
+  // Looked up by a byte's low four bits: the one byte below 128 with those bits that is a tab,
+  // backspace or Ctrl-Z, or a value no byte with those bits has (bytes from 128 give 0).
+  const __m256i others = _mm256_setr_epi8(                                   //
+      -1, -1, -1, -1, -1, -1, -1, -1, '\b', '\t', 0x1A, -1, -1, -1, -1, -1,  //
+      -1, -1, -1, -1, -1, -1, -1, -1, '\b', '\t', 0x1A, -1, -1, -1, -1, -1);
   const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
   const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32));
-  const __m256i otherLow = _mm256_or_si256(
-      _mm256_cmpeq_epi8(_mm256_and_si256(low, notBit0), backspace), _mm256_cmpeq_epi8(low, ctrlZ));
-  const __m256i otherHigh =
-      _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_and_si256(high, notBit0), backspace),
-                      _mm256_cmpeq_epi8(high, ctrlZ));
   return {bitsOf(_mm256_cmpeq_epi8(low, lf)) | bitsOf(_mm256_cmpeq_epi8(high, lf)) << 32,
           bitsOf(_mm256_cmpeq_epi8(low, cr)) | bitsOf(_mm256_cmpeq_epi8(high, cr)) << 32,
-          bitsOf(otherLow) | bitsOf(otherHigh) << 32};
+          bitsOf(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(others, low), low)) |
+              bitsOf(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(others, high), high)) << 32};
 }
 #endif

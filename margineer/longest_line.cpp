@@ -13,31 +13,35 @@ constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::uint8_t kCtrlZ = 26;
 constexpr std::size_t kBlock = 64;
 
-// The width of the current line so far is max(lineWidth, column): the column only grows
-// between the steps back (carriage return, backspace), so the highest column is kept only
-// there and at the line's end.
-struct ScanState {
+// The widest line is the highest column reached anywhere: the column only grows between the
+// steps back (carriage return, backspace) and the line ends, so it is looked at only there.
+struct LineState {
   std::uint32_t column = 0;
-  std::uint32_t lineWidth = 0;
   std::uint32_t longest = 0;
   std::uint32_t lineFeedColumns = 1;
   bool atLineStart = true;           // a Ctrl-Z here ends the scan
   bool afterCarriageReturn = false;  // the byte before the next one is a carriage return
-  // One flag per byte value: plain stores keep the loop free of read-modify-write chains.
-  std::array<bool, 256> seen{};
 };
 
-inline void endLine(ScanState& s) {
-  s.longest = std::max(s.longest, std::max(s.lineWidth, s.column));
+// One flag per byte value: plain stores keep the loop free of read-modify-write chains.
+using SeenBytes = std::array<bool, 256>;
+
+struct ScanState {
+  LineState line;
+  SeenBytes seen{};
+};
+
+inline void endLine(LineState& s) {
+  s.longest = std::max(s.longest, s.column);
   s.column = 0;
-  s.lineWidth = 0;
   s.atLineStart = true;
 }
 
 // Takes bytes [from, to) one by one until a Ctrl-Z at the start of a line; gives the index it
 // stopped at. Every way through a block must agree with this loop.
 template <bool kCollect>
-std::size_t exactLoop(const std::uint8_t* bytes, std::size_t from, std::size_t to, ScanState& s) {
+std::size_t exactLoop(const std::uint8_t* bytes, std::size_t from, std::size_t to, LineState& s,
+                      SeenBytes& seen) {
   for (std::size_t i = from; i < to; ++i) {
     const std::uint8_t b = bytes[i];
     if (s.atLineStart) {
@@ -46,17 +50,17 @@ std::size_t exactLoop(const std::uint8_t* bytes, std::size_t from, std::size_t t
     }
     if (s.afterCarriageReturn) {
       s.afterCarriageReturn = false;
-      if (kCollect && b != kLineFeed) s.seen[kCarriageReturn] = true;
+      if (kCollect && b != kLineFeed) seen[kCarriageReturn] = true;
     }
-    if (kCollect && b != kCarriageReturn) s.seen[b] = true;
+    if (kCollect && b != kCarriageReturn) seen[b] = true;
     switch (b) {
       case kCarriageReturn:
-        s.lineWidth = std::max(s.lineWidth, s.column);
+        s.longest = std::max(s.longest, s.column);
         s.column = 0;
         s.afterCarriageReturn = true;
         break;
       case kBackspace:
-        s.lineWidth = std::max(s.lineWidth, s.column);
+        s.longest = std::max(s.longest, s.column);
         if (s.column > 0) --s.column;
         break;
       case kTab:
@@ -77,146 +81,191 @@ std::size_t exactLoop(const std::uint8_t* bytes, std::size_t from, std::size_t t
   return to;
 }
 
-// The bits below bit n.
+// The bits below bit n (n below 64).
 inline std::uint64_t bitsBelow(std::size_t n) {
-  return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-}
-
-// The line feed at p of a block ends a line whose bytes since the last step start at `from`;
-// `crBefore` tells whether a carriage return stands right before it (not a step of its own).
-inline void endLineAtLineFeed(ScanState& s, std::size_t from, std::size_t p,
-                              std::uint32_t crBefore) {
-  const std::uint32_t reached = s.column + static_cast<std::uint32_t>(p - from) - crBefore;
-  const std::uint32_t afterLineFeed =
-      crBefore != 0 ? s.lineFeedColumns : reached + s.lineFeedColumns;
-  s.longest = std::max(s.longest, std::max(std::max(s.lineWidth, reached), afterLineFeed));
-  s.column = 0;
-  s.lineWidth = 0;
+  return (std::uint64_t{1} << n) - 1;
 }
 
 // Enters the byte values of block[0, n) in the set. A carriage return counts only when a byte
 // other than a line feed follows it in its line: within the block that is `loneCarriageReturns`
 // below n - 1; the last byte's follower is looked at by whoever takes the next byte.
-inline void collectBlock(ScanState& s, const std::uint8_t* block, std::size_t n,
+inline void collectBlock(LineState& s, SeenBytes& seen, const std::uint8_t* block, std::size_t n,
                          std::uint64_t loneCarriageReturns, std::uint64_t carriageReturns) {
-  const bool carriageReturnSeen = s.seen[kCarriageReturn];
+  const bool carriageReturnSeen = seen[kCarriageReturn];
   for (std::size_t i = 0; i < n; ++i)
-    s.seen[block[i]] = true;
-  s.seen[kCarriageReturn] = carriageReturnSeen || (loneCarriageReturns & bitsBelow(n - 1)) != 0;
+    seen[block[i]] = true;
+  seen[kCarriageReturn] = carriageReturnSeen || (loneCarriageReturns & bitsBelow(n - 1)) != 0;
   s.afterCarriageReturn = ((carriageReturns >> (n - 1)) & 1) != 0;
+}
+
+// Where the faster ways through the blocks keep the line: the column before byte p of the
+// block is p - lineStart, and `longest` is the highest column reached so far.
+struct BlockLine {
+  std::int64_t lineStart;
+  std::uint32_t longest;
+};
+
+// The faster ways through block[0, count) (count 1 to 64; the masks hold no bit from count
+// on): gives how many of its bytes they took. The exact loop takes the rest: the whole block
+// when `paths` leaves it to it, the bytes from a Ctrl-Z on otherwise.
+template <bool kCollect, std::uint32_t kLineFeedColumns>
+__attribute__((always_inline)) inline std::size_t takeBlock(const std::uint8_t* block,
+                                                            std::size_t count,
+                                                            const ColumnMasks& masks,
+                                                            BlockPaths paths, BlockLine& line,
+                                                            LineState& s, SeenBytes& seen) {
+  const std::uint64_t lineFeeds = masks.lineFeeds;
+  const std::uint64_t carriageReturns = masks.carriageReturns;
+  const std::uint64_t crBeforeLineFeed = carriageReturns << 1 & lineFeeds;
+  const std::uint64_t loneCarriageReturns = carriageReturns & ~(lineFeeds >> 1);
+  const bool plainLines = (loneCarriageReturns | masks.others) == 0;
+  if (!plainLines && paths != BlockPaths::all) return 0;
+  if (kCollect && s.afterCarriageReturn) {
+    s.afterCarriageReturn = false;
+    if (block[0] != kLineFeed) seen[kCarriageReturn] = true;
+  }
+  // A line that a line feed ends is as wide as its bytes before a carriage return right before
+  // the line feed, or else as its bytes before the line feed and the line feed's own column;
+  // and it reaches the line feed's column at its end in any case (taken once for all the line
+  // feeds of the block), even when it is empty.
+  auto endLineAt = [&](std::int64_t p, std::int64_t column) {
+    const auto crBefore = static_cast<std::int64_t>((crBeforeLineFeed >> p) & 1);
+    const std::int64_t width = column + kLineFeedColumns - (crBefore << kLineFeedColumns);
+    line.longest = std::max(line.longest, static_cast<std::uint32_t>(width));
+    line.lineStart = p + 1;
+  };
+  std::size_t taken = count;
+  if (plainLines) {
+    // Only line feeds, and carriage returns right before them: a line is as wide as its bytes.
+    for (std::uint64_t ends = lineFeeds; ends != 0; ends &= ends - 1) {
+      const std::int64_t p = __builtin_ctzll(ends);
+      endLineAt(p, p - line.lineStart);
+    }
+    if (lineFeeds != 0) line.longest = std::max(line.longest, kLineFeedColumns);
+  } else {
+    for (std::uint64_t steps = lineFeeds | loneCarriageReturns | masks.others; steps != 0;
+         steps &= steps - 1) {
+      const std::int64_t p = __builtin_ctzll(steps);
+      const std::int64_t column = p - line.lineStart;
+      const std::uint8_t b = block[p];
+      if (b == kLineFeed) {
+        endLineAt(p, column);
+      } else if (b == kTab) {
+        line.lineStart = p + 1 - ((column | 7) + 1);
+      } else if (b == kCtrlZ) {
+        taken = static_cast<std::size_t>(p);
+        break;
+      } else {  // a carriage return not followed by a line feed, or a backspace
+        line.longest = std::max(line.longest, static_cast<std::uint32_t>(column));
+        line.lineStart = b == kCarriageReturn || column == 0 ? p + 1 : p + 2 - column;
+      }
+    }
+    const std::uint64_t feedsTaken = taken < 64 ? lineFeeds & bitsBelow(taken) : lineFeeds;
+    if (feedsTaken != 0) line.longest = std::max(line.longest, kLineFeedColumns);
+  }
+  if (kCollect && taken > 0) {
+    collectBlock(s, seen, block, taken, loneCarriageReturns, carriageReturns);
+  }
+  return taken;
 }
 
 // Takes bytes [from, to) a block of 64 at a time (the last, shorter one in a copy) until a
 // Ctrl-Z at the start of a line; gives the index it stopped at.
-template <ScanKind kKind, bool kCollect>
+template <ScanKind kKind, bool kCollect, std::uint32_t kLineFeedColumns>
 __attribute__((always_inline)) inline std::size_t scanRange(const std::uint8_t* bytes,
                                                             std::size_t from, std::size_t to,
-                                                            BlockPaths paths, ScanState& s) {
-  if (paths == BlockPaths::exactLoopOnly) return exactLoop<kCollect>(bytes, from, to, s);
-  for (std::size_t at = from; at < to; at += kBlock) {
-    const std::size_t count = std::min(kBlock, to - at);
-    const std::uint8_t* block = bytes + at;
-    std::uint8_t copy[kBlock] = {};
-    if (count < kBlock) {
-      std::memcpy(copy, block, count);
-      block = copy;
-    }
-    ColumnMasks masks = findColumnBytes<kKind>(block);
-    const std::uint64_t valid = bitsBelow(count);
-    const std::uint64_t lineFeeds = masks.lineFeeds & valid;
-    const std::uint64_t carriageReturns = masks.carriageReturns & valid;
-    const std::uint64_t others = masks.others & valid;
-    const std::uint64_t crBeforeLineFeed = carriageReturns << 1 & lineFeeds;
-    const std::uint64_t loneCarriageReturns = carriageReturns & ~(lineFeeds >> 1);
-    const bool plainLines = (loneCarriageReturns | others) == 0;
-    if (!plainLines && paths != BlockPaths::all) {
-      const std::size_t stopped = exactLoop<kCollect>(bytes, at, at + count, s);
-      if (stopped < at + count) return stopped;
+                                                            BlockPaths paths, ScanState& state) {
+  LineState& s = state.line;
+  if (paths == BlockPaths::exactLoopOnly) {
+    return exactLoop<kCollect>(bytes, from, to, s, state.seen);
+  }
+  BlockLine line{-static_cast<std::int64_t>(s.column), s.longest};
+  bool blockTookLast = false;  // the last byte taken was taken by a faster way
+  // Brings s up to date before bytes[next], the block's line starting at `at`. The faster ways
+  // take no Ctrl-Z, so a line has ended just before when that byte is a line feed.
+  auto settle = [&](std::size_t at, std::size_t next) {
+    if (blockTookLast) s.atLineStart = bytes[next - 1] == kLineFeed;
+    s.column = static_cast<std::uint32_t>(static_cast<std::int64_t>(next - at) - line.lineStart);
+    s.longest = line.longest;
+  };
+  // The exact loop from bytes[at + taken] to bytes[end]; gives where it stopped.
+  auto exactFrom = [&](std::size_t at, std::size_t taken, std::size_t end) {
+    blockTookLast = blockTookLast || taken > 0;
+    settle(at, at + taken);
+    blockTookLast = false;
+    const std::size_t stopped = exactLoop<kCollect>(bytes, at + taken, end, s, state.seen);
+    line.lineStart = static_cast<std::int64_t>(end - at) - static_cast<std::int64_t>(s.column);
+    line.longest = s.longest;
+    return stopped;
+  };
+  std::size_t at = from;
+  for (; at + kBlock <= to; at += kBlock, line.lineStart -= kBlock) {
+    const std::size_t taken = takeBlock<kCollect, kLineFeedColumns>(
+        bytes + at, kBlock, findColumnBytes<kKind>(bytes + at), paths, line, s, state.seen);
+    if (taken == kBlock) {
+      blockTookLast = true;
       continue;
     }
-    if (kCollect && s.afterCarriageReturn) {
-      s.afterCarriageReturn = false;
-      if (block[0] != kLineFeed) s.seen[kCarriageReturn] = true;
-    }
-    std::size_t stepEnd = 0;  // the bytes of the line since its last step start here
-    std::size_t stoppedAt = count;
-    if (plainLines) {
-      // Only line feeds, and carriage returns right before them: a line is as wide as its bytes.
-      for (std::uint64_t ends = lineFeeds; ends != 0; ends &= ends - 1) {
-        const auto p = static_cast<std::size_t>(__builtin_ctzll(ends));
-        endLineAtLineFeed(s, stepEnd, p, (crBeforeLineFeed >> p) & 1);
-        stepEnd = p + 1;
-      }
-    } else {
-      for (std::uint64_t steps = lineFeeds | loneCarriageReturns | others; steps != 0;
-           steps &= steps - 1) {
-        const auto p = static_cast<std::size_t>(__builtin_ctzll(steps));
-        const std::uint8_t b = block[p];
-        if (b == kLineFeed) {
-          endLineAtLineFeed(s, stepEnd, p, (crBeforeLineFeed >> p) & 1);
-          stepEnd = p + 1;
-          continue;
-        }
-        if (b == kCtrlZ) {
-          stoppedAt = p;  // the exact loop takes it and the rest of the block
-          break;
-        }
-        s.column += static_cast<std::uint32_t>(p - stepEnd);
-        if (b == kTab) {
-          s.column = (s.column | 7U) + 1;
-        } else {  // a carriage return not followed by a line feed, or a backspace
-          s.lineWidth = std::max(s.lineWidth, s.column);
-          s.column = b == kCarriageReturn || s.column == 0 ? 0 : s.column - 1;
-        }
-        stepEnd = p + 1;
-      }
-    }
-    if (stoppedAt > 0) {
-      s.column += static_cast<std::uint32_t>(stoppedAt - stepEnd);
-      s.atLineStart = ((lineFeeds >> (stoppedAt - 1)) & 1) != 0;
-      if (kCollect) collectBlock(s, block, stoppedAt, loneCarriageReturns, carriageReturns);
-    }
-    if (stoppedAt < count) {
-      const std::size_t stopped = exactLoop<kCollect>(bytes, at + stoppedAt, at + count, s);
-      if (stopped < at + count) return stopped;
-    }
+    const std::size_t stopped = exactFrom(at, taken, at + kBlock);
+    if (stopped < at + kBlock) return stopped;
   }
+  if (at < to) {
+    const std::size_t count = to - at;
+    std::uint8_t copy[kBlock] = {};
+    std::memcpy(copy, bytes + at, count);
+    ColumnMasks masks = findColumnBytes<kKind>(copy);
+    masks.lineFeeds &= bitsBelow(count);
+    masks.carriageReturns &= bitsBelow(count);
+    masks.others &= bitsBelow(count);
+    const std::size_t taken =
+        takeBlock<kCollect, kLineFeedColumns>(copy, count, masks, paths, line, s, state.seen);
+    if (taken < count) return exactFrom(at, taken, to);
+    blockTookLast = true;
+  }
+  settle(at, to);
   return to;
 }
 
 using RangeScanner = std::size_t (*)(const std::uint8_t* bytes, std::size_t from, std::size_t to,
                                      BlockPaths paths, ScanState& s);
 
-template <bool kCollect>
+template <bool kCollect, std::uint32_t kLineFeedColumns>
 std::size_t scanPlain(const std::uint8_t* bytes, std::size_t from, std::size_t to, BlockPaths paths,
                       ScanState& s) {
-  return scanRange<ScanKind::plain, kCollect>(bytes, from, to, paths, s);
+  return scanRange<ScanKind::plain, kCollect, kLineFeedColumns>(bytes, from, to, paths, s);
 }
 
 #if defined(MARGINEER_X86_MASKS)
-template <bool kCollect>
+template <bool kCollect, std::uint32_t kLineFeedColumns>
 __attribute__((target("sse2"))) std::size_t scanSse2(const std::uint8_t* bytes, std::size_t from,
                                                      std::size_t to, BlockPaths paths,
                                                      ScanState& s) {
-  return scanRange<ScanKind::sse2, kCollect>(bytes, from, to, paths, s);
+  return scanRange<ScanKind::sse2, kCollect, kLineFeedColumns>(bytes, from, to, paths, s);
 }
 
-template <bool kCollect>
+template <bool kCollect, std::uint32_t kLineFeedColumns>
 __attribute__((target("avx2,bmi"))) std::size_t scanAvx2(const std::uint8_t* bytes,
                                                          std::size_t from, std::size_t to,
                                                          BlockPaths paths, ScanState& s) {
-  return scanRange<ScanKind::avx2, kCollect>(bytes, from, to, paths, s);
+  return scanRange<ScanKind::avx2, kCollect, kLineFeedColumns>(bytes, from, to, paths, s);
 }
 #endif
 
-template <bool kCollect>
+template <bool kCollect, std::uint32_t kLineFeedColumns>
 RangeScanner scannerFor(ScanKind kind) {
 #if defined(MARGINEER_X86_MASKS)
-  if (kind == ScanKind::avx2) return scanAvx2<kCollect>;
-  if (kind == ScanKind::sse2) return scanSse2<kCollect>;
+  if (kind == ScanKind::avx2) return scanAvx2<kCollect, kLineFeedColumns>;
+  if (kind == ScanKind::sse2) return scanSse2<kCollect, kLineFeedColumns>;
 #endif
   (void)kind;
-  return scanPlain<kCollect>;
+  return scanPlain<kCollect, kLineFeedColumns>;
+}
+
+RangeScanner scannerFor(ScanKind kind, bool collect, LineFeedWidth lineFeed) {
+  if (lineFeed == LineFeedWidth::oneColumn) {
+    return collect ? scannerFor<true, 1>(kind) : scannerFor<false, 1>(kind);
+  }
+  return collect ? scannerFor<true, 0>(kind) : scannerFor<false, 0>(kind);
 }
 
 }  // namespace
@@ -225,8 +274,8 @@ std::uint32_t findLongestLineWith(ScanKind kind, BlockPaths paths, const std::ui
                                   std::size_t size, CharSet* seenChars, LineFeedWidth lineFeed,
                                   ScanProgress* progress) {
   ScanState state;
-  state.lineFeedColumns = lineFeed == LineFeedWidth::oneColumn ? 1 : 0;
-  const RangeScanner scan = seenChars != nullptr ? scannerFor<true>(kind) : scannerFor<false>(kind);
+  state.line.lineFeedColumns = lineFeed == LineFeedWidth::oneColumn ? 1 : 0;
+  const RangeScanner scan = scannerFor(kind, seenChars != nullptr, lineFeed);
   const std::size_t dotStep = progress != nullptr ? progress->dotStep : 0;
   std::size_t written = 0;
   if (dotStep == 0) {
@@ -243,7 +292,7 @@ std::uint32_t findLongestLineWith(ScanKind kind, BlockPaths paths, const std::ui
       from = to;
     }
   }
-  state.longest = std::max(state.longest, std::max(state.lineWidth, state.column));
+  const std::uint32_t longest = std::max(state.line.longest, state.line.column);
   if (seenChars != nullptr) {
     seenChars->makeEmpty();
     for (int v = 0; v < 256; ++v) {
@@ -251,7 +300,7 @@ std::uint32_t findLongestLineWith(ScanKind kind, BlockPaths paths, const std::ui
     }
   }
   if (progress != nullptr) progress->dotsWritten = written;
-  return state.longest;
+  return longest;
 }
 
 std::uint32_t findLongestLine(const std::uint8_t* bytes, std::size_t size, CharSet* seenChars,

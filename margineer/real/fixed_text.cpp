@@ -92,22 +92,25 @@ void align(std::string& text, int width) {
 // ordinary report. The digits up to the deciding one are then all among the first 12
 // significant ones, so the cut at 12 digits changes nothing, and they are the digits of a
 // 64-bit integer: a 40-bit significand times a power of ten below 2^24, shifted right.
-bool fixedTextIn64Bits(const DecimalReal& x, int decimals, int width, std::string& text) {
-  if (decimals < 0 || decimals > 6) return false;
+// The text is written at the end of `buffer`; gives where it begins, or nothing for other values.
+constexpr std::size_t kBufferSize = 48;
+const char* fixedTextIn64Bits(const DecimalReal& x, int decimals, int width,
+                              char (&buffer)[kBufferSize]) {
+  if (decimals < 0 || decimals > 6 || width > 32) return nullptr;
   std::uint64_t scale = 10;
   for (int i = 0; i < decimals; ++i)
     scale *= 10;
   std::uint64_t scaled = 0;
   if (!x.isZero()) {
     const int e = x.binaryExponent();
-    if (e >= 0) return false;  // at least 2^39
+    if (e >= 0) return nullptr;  // at least 2^39
     scaled = -e >= 64 ? 0 : (x.significand() * scale) >> -e;
   }
   constexpr std::uint64_t kTwelveDigits = 1000000000000ULL;
-  if (scaled >= kTwelveDigits) return false;
+  if (scaled >= kTwelveDigits) return nullptr;
   std::uint64_t rest = scaled / 10 + (scaled % 10 >= 5 ? 1 : 0);
-  char buffer[24];
-  char* const end = buffer + sizeof buffer;
+  // At most a sign, 13 digits and a point, right-aligned in up to 32 characters.
+  char* const end = buffer + kBufferSize;
   char* at = end;
   for (int i = 0; i < decimals; ++i) {
     *--at = static_cast<char>('0' + rest % 10);
@@ -119,16 +122,18 @@ bool fixedTextIn64Bits(const DecimalReal& x, int decimals, int width, std::strin
     rest /= 10;
   } while (rest != 0);
   if (x.isNegative()) *--at = '-';
-  text.assign(at, end);
-  align(text, width);
-  return true;
+  while (end - at < width)
+    *--at = ' ';
+  return at;
 }
 
 }  // namespace
 
 std::string fixedText(const DecimalReal& x, int decimals, int width) {
-  std::string text;
-  if (fixedTextIn64Bits(x, decimals, width, text)) return text;
+  char buffer[kBufferSize];
+  if (const char* text = fixedTextIn64Bits(x, decimals, width, buffer)) {
+    return std::string(text, static_cast<std::size_t>(buffer + kBufferSize - text));
+  }
   return exactFixedText(x, decimals, width);
 }
 
