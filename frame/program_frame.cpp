@@ -8,9 +8,23 @@
 
 namespace {
 
+constexpr int kUserBreakExitCode = 255;
+
 void endOnUserBreak() {
   standardOutput().push();
-  platform::exitProcess(255);
+  platform::exitProcess(kUserBreakExitCode);
+}
+
+// Standard output is gone, so this is the one message for standard error; a closed pipe needs
+// none, its reader has left. A break that has arrived ends the run as a break does.
+void endOnWriteFailure(const void* profile, platform::WriteStatus status) {
+  if (platform::userBreakArrived()) platform::exitProcess(kUserBreakExitCode);
+  const ProgramProfile& program = *static_cast<const ProgramProfile*>(profile);
+  if (status == platform::WriteStatus::failed) {
+    platform::writeErrorLine(
+        std::string(program.name).append(": write error: ").append(platform::writeFailureReason()));
+  }
+  platform::exitProcess(program.errorExitCode);
 }
 
 void writeBanner(Frame& frame) {
@@ -26,6 +40,7 @@ void writeBanner(Frame& frame) {
 
 void runProgram(const ProgramProfile& profile, int argc, char** argv) {
   platform::start(argc, argv, endOnUserBreak);
+  standardOutput().onFailure(endOnWriteFailure, &profile);
   const Arguments arguments(platform::commandTail());
   Frame frame{profile, arguments, standardOutput(), FrameState{}};
   profile.hooks.initSettings(frame);
