@@ -101,6 +101,12 @@ std::string_view nativeLineEnd() {
   return "\n";
 }
 
+// `/S/` stays a (failed) switch; `/home/me/*.TXT` and `//x.txt` are paths.
+bool slashBeginsAPath(std::string_view argument) {
+  return argument.size() > 2 && argument.front() == '/' &&
+         argument.find('/', 1) < argument.size() - 1;
+}
+
 bool isDirectorySeparator(char c) {
   return c == '/';
 }

@@ -127,6 +127,11 @@ std::string_view nativeLineEnd() {
   return "\r\n";
 }
 
+// Absolute paths here begin with a drive or `\`: every argument that begins with `/` is a switch.
+bool slashBeginsAPath(std::string_view) {
+  return false;
+}
+
 void exitProcess(int code) {
   ExitProcess(static_cast<UINT>(code & 0xFF));
 }

@@ -37,6 +37,9 @@ void writeErrorLine(std::string_view text);
 /// The line end of this system's own text files (LF on POSIX, CR LF on Windows).
 std::string_view nativeLineEnd();
 
+/// True for an argument that begins with `/` and still names a path on this system.
+bool slashBeginsAPath(std::string_view argument);
+
 /// Ends the process at once; the exit status keeps the low 8 bits of code.
 [[noreturn]] void exitProcess(int code);
 

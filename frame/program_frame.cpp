@@ -67,7 +67,7 @@ void walkArguments(Frame& frame) {
   state.argIndex = frame.arguments.argumentCount();
   while (state.argIndex >= 1) {
     std::string_view argument = frame.arguments.argumentAt(state.argIndex);
-    while (state.argIndex >= 1 && argument.front() == '/') {
+    while (state.argIndex >= 1 && isModifier(argument)) {
       frame.profile.hooks.applyModifier(frame, argument);
       --state.argIndex;
       if (state.argIndex >= 1) argument = frame.arguments.argumentAt(state.argIndex);

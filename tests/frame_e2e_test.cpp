@@ -179,7 +179,38 @@ INSTANTIATE_TEST_SUITE_P(
              kFiles,
              kPagometBanner + lines({"E r r o r -- File \"SUB\\*.TXT\" not found!"}),
              1,
-             {.systems = Systems::linuxOnly}}),
+             {.systems = Systems::linuxOnly}},
+        // Absolute paths on Linux: a `/` that another `/` follows before the last character
+        // begins a path; every other argument that begins with `/` is a switch.
+        Case{"AbsolutePathIsAFilespec",
+             {"A.TXT", kWorkDirectory + "/B.TXT"},
+             kFiles,
+             kPagometBanner + counted(kWorkDirectory + "/B.TXT") + counted("A.TXT") + total(2, 2),
+             0,
+             {.systems = Systems::linuxOnly}},
+        Case{"AbsoluteWildcardKeepsItsDirectoryPrefix",
+             {kWorkDirectory + "/SUB/*.TXT", "/60"},
+             kFiles,
+             kPagometBanner + counted(kWorkDirectory + "/SUB/C.TXT", 1, 60),
+             0,
+             {.systems = Systems::linuxOnly}},
+        Case{"DoubleSlashNamesAFileInTheRoot",
+             {"//NOSUCH.E2E"},
+             kFiles,
+             kPagometBanner + lines({"E r r o r -- File \"//NOSUCH.E2E\" not found!"}),
+             1,
+             {.systems = Systems::linuxOnly}},
+        Case{"SlashAtTheEndKeepsASwitch",
+             {"/S/", "/tmp/", "//", "/A.TXT"},
+             kFiles,
+             kPagometBanner + lines({"E r r o r -- You must specify a filespec!"}),
+             1},
+        Case{"AbsolutePathIsASwitchOnWindows",
+             {"A.TXT", kWorkDirectory + "/B.TXT"},
+             kFiles,
+             kPagometBanner + counted("A.TXT"),
+             0,
+             {.systems = Systems::windowsOnly}}),
     CaseName());
 
 class MargineerFrameTest : public testing::TestWithParam<Case> {};
@@ -204,7 +235,15 @@ INSTANTIATE_TEST_SUITE_P(
                          {"A.TXT", "NODIR/X"},
                          kFiles,
                          kMargineerBanner + lines({"E r r o r -- Directory not found!"}),
-                         255}),
+                         255},
+                    Case{"AbsolutePathIsAFilespec",
+                         {kWorkDirectory + "/docs/*.TXT", "/V0"},
+                         kFiles,
+                         kMargineerBanner +
+                             lines({"", kWorkDirectory + "/docs/readme.txt is 1 characters "
+                                                         "(0.1 inches) wide."}),
+                         40,
+                         {.systems = Systems::linuxOnly}}),
     CaseName());
 
 TEST(WindowsSearch, SystemFilesNeverMatch) {
