@@ -48,7 +48,11 @@ void runProgram(const ProgramProfile& profile, int argc, char** argv) {
   // are filespecs like any other word.
   const bool aloneOnTheLine = arguments.argumentCount() == 1;
   if (aloneOnTheLine && arguments.argumentAt(1) == "--version") {
-    frame.out.write(profile.name).write(" ").write(kProjectVersion).endLine();
+    // For scripts, which compare it: the system's own line end.
+    frame.out.write(profile.name)
+        .write(" ")
+        .write(kProjectVersion)
+        .write(platform::nativeLineEnd());
     endProgram(frame, 0);
   }
   const bool askedForHelp = aloneOnTheLine && arguments.argumentAt(1) == "--help";

@@ -210,6 +210,19 @@ INSTANTIATE_TEST_SUITE_P(
              kFiles,
              kPagometBanner + counted("A.TXT"),
              0,
+             {.systems = Systems::windowsOnly}},
+        // --version ends in the system's own line end, so that scripts can compare it.
+        Case{"VersionEndsInALineFeed",
+             {"--version"},
+             {},
+             "pagomet " PROJECT_VERSION "\n",
+             0,
+             {.systems = Systems::linuxOnly}},
+        Case{"VersionEndsInCarriageReturnLineFeed",
+             {"--version"},
+             {},
+             "pagomet " PROJECT_VERSION "\r\n",
+             0,
              {.systems = Systems::windowsOnly}}),
     CaseName());
 
@@ -243,7 +256,19 @@ INSTANTIATE_TEST_SUITE_P(
                              lines({"", kWorkDirectory + "/docs/readme.txt is 1 characters "
                                                          "(0.1 inches) wide."}),
                          40,
-                         {.systems = Systems::linuxOnly}}),
+                         {.systems = Systems::linuxOnly}},
+                    Case{"VersionEndsInALineFeed",
+                         {"--version"},
+                         {},
+                         "margineer " PROJECT_VERSION "\n",
+                         0,
+                         {.systems = Systems::linuxOnly}},
+                    Case{"VersionEndsInCarriageReturnLineFeed",
+                         {"--version"},
+                         {},
+                         "margineer " PROJECT_VERSION "\r\n",
+                         0,
+                         {.systems = Systems::windowsOnly}}),
     CaseName());
 
 TEST(WindowsSearch, SystemFilesNeverMatch) {
