@@ -22,7 +22,7 @@ enum class WriteStatus {
   done,         // every byte written
   pipeClosed,   // the reader of a pipe has gone
   failed,       // any other failure: a full device, an I/O error
-  interrupted,  // a user break arrived while the write waited
+  interrupted,  // stopped by a user break (a write that waits on a pipe returns at one)
 };
 
 /// Writes bytes to the standard output handle; stops at the first failure.
