@@ -5,7 +5,7 @@
 # ratios A/B (wall and CPU time).
 #
 #   pagomet on 256 MiB and 1 GiB of CR LF lines of 64 bytes, a form feed every 60 lines, against
-#     `wc -l` and `cat > /dev/null`; then, against `wc -l`, 256 MiB each of 2-byte lines (CR LF
+#     `wc -l` and `cat > /dev/null`; then, against `wc -l`, 1 GiB each of 2-byte lines (CR LF
 #     alone), lines of 63 bytes ended by a carriage return alone, a form feed at the start of
 #     every line, nothing but form feeds, and lines of 100 KB;
 #   margineer over 20,000 files of 1 to 8 KB, one quoted wildcard that it expands itself, at the
@@ -13,8 +13,9 @@
 #   start-up of runs that open nothing (`pagomet NOSUCH.TXT` in an empty folder,
 #     `margineer --version`): a loop of that many runs against the same loop of `/bin/true`.
 #
-# Usage: bench/run.sh [ROUNDS]   (default 11; about two minutes in all)
-# Builds the release preset first; needs bash, python3, cmake and about 2 GiB in $TMPDIR.
+# Usage: bench/run.sh [ROUNDS]   (default 11; about three minutes in all)
+# Builds the release preset first; needs bash, python3, cmake and about 7 GiB in $TMPDIR (and as
+# much free memory, so that the inputs stay in the page cache).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 rounds="${1:-11}"
@@ -48,11 +49,11 @@ def write(name, unit, size):
 page = line * 59 + b"\f" + line
 write("BENCH256.TXT", page, 256 * MiB)
 write("BENCH1G.TXT", page, 1024 * MiB)
-write("SHORT.TXT", b"\r\n", 256 * MiB)
-write("CRONLY.TXT", line[:-1], 256 * MiB)
-write("FFLINES.TXT", b"\f" + line[1:], 256 * MiB)
-write("FFONLY.TXT", b"\f", 256 * MiB)
-write("LONG.TXT", (b"x" * 99 + b" ") * 1000 + b"\r\n", 256 * MiB)
+write("SHORT.TXT", b"\r\n", 1024 * MiB)
+write("CRONLY.TXT", line[:-1], 1024 * MiB)
+write("FFLINES.TXT", b"\f" + line[1:], 1024 * MiB)
+write("FFONLY.TXT", b"\f", 1024 * MiB)
+write("LONG.TXT", (b"x" * 99 + b" ") * 1000 + b"\r\n", 1024 * MiB)
 
 files = os.path.join(work, "files")
 os.mkdir(files)
