@@ -17,7 +17,8 @@ void prescanWidthSwitches(WidthRun& run, const Arguments& arguments) {
   for (int i = 1; i <= arguments.argumentCount(); ++i) {
     const std::string_view argument = arguments.argumentAt(i);
     if (argument == "/U" || argument == "/u") run.lineFeedWidth = LineFeedWidth::noColumn;
-    if (argument.size() < 2 || argument[0] != '/' || (argument[1] != 'V' && argument[1] != 'v')) {
+    if (argument.size() < 2 || !isModifier(argument) ||
+        (argument[1] != 'V' && argument[1] != 'v')) {
       continue;
     }
     const IntegerResult level = parseInteger(argument.substr(2));
