@@ -36,7 +36,7 @@ std::uint32_t findLongestLine(const std::uint8_t* bytes, std::size_t size, CharS
 enum class BlockPaths {
   exactLoopOnly,
   plainLines,  // and a block of only ordinary bytes, line feeds and CR LF: one step per line
-  all,         // and one without Ctrl-Z: one step per tab, backspace, line end or lone CR
+  all,         // and any other block up to a Ctrl-Z: one step per tab, backspace, line end, lone CR
 };
 
 /// findLongestLine with the masks of `kind` (which the processor must have) and only `paths`;
