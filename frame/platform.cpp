@@ -8,6 +8,10 @@ namespace platform {
 namespace shared {
 std::string commandTailText;
 void (*userBreakAction)() = nullptr;
+
+bool breakStopsWrites() {
+  return userBreakArrived() && userBreakAction != nullptr;
+}
 }  // namespace shared
 
 std::string_view commandTail() {
@@ -20,6 +24,10 @@ void pollUserBreak() {
     shared::userBreakAction = nullptr;
     action();
   }
+}
+
+bool userBreakArrived() {
+  return shared::userBreakArrived();
 }
 
 int DirectorySearch::findNext() {

@@ -8,9 +8,23 @@
 
 namespace {
 
+constexpr int kUserBreakExitCode = 255;
+
 void endOnUserBreak() {
   standardOutput().push();
-  platform::exitProcess(255);
+  platform::exitProcess(kUserBreakExitCode);
+}
+
+// Standard output is gone, so this is the one message for standard error; a closed pipe needs
+// none, its reader has left. A break that has arrived ends the run as a break does.
+void endOnWriteFailure(const void* profile, platform::WriteStatus status) {
+  if (platform::userBreakArrived()) platform::exitProcess(kUserBreakExitCode);
+  const ProgramProfile& program = *static_cast<const ProgramProfile*>(profile);
+  if (status == platform::WriteStatus::failed) {
+    platform::writeErrorLine(
+        std::string(program.name).append(": write error: ").append(platform::writeFailureReason()));
+  }
+  platform::exitProcess(program.errorExitCode);
 }
 
 void writeBanner(Frame& frame) {
@@ -26,6 +40,7 @@ void writeBanner(Frame& frame) {
 
 void runProgram(const ProgramProfile& profile, int argc, char** argv) {
   platform::start(argc, argv, endOnUserBreak);
+  standardOutput().onFailure(endOnWriteFailure, &profile);
   const Arguments arguments(platform::commandTail());
   Frame frame{profile, arguments, standardOutput(), FrameState{}};
   profile.hooks.initSettings(frame);
@@ -33,7 +48,11 @@ void runProgram(const ProgramProfile& profile, int argc, char** argv) {
   // are filespecs like any other word.
   const bool aloneOnTheLine = arguments.argumentCount() == 1;
   if (aloneOnTheLine && arguments.argumentAt(1) == "--version") {
-    frame.out.write(profile.name).write(" ").write(kProjectVersion).endLine();
+    // For scripts, which compare it: the system's own line end.
+    frame.out.write(profile.name)
+        .write(" ")
+        .write(kProjectVersion)
+        .write(platform::nativeLineEnd());
     endProgram(frame, 0);
   }
   const bool askedForHelp = aloneOnTheLine && arguments.argumentAt(1) == "--help";
@@ -52,7 +71,7 @@ void walkArguments(Frame& frame) {
   state.argIndex = frame.arguments.argumentCount();
   while (state.argIndex >= 1) {
     std::string_view argument = frame.arguments.argumentAt(state.argIndex);
-    while (state.argIndex >= 1 && argument.front() == '/') {
+    while (state.argIndex >= 1 && isModifier(argument)) {
       frame.profile.hooks.applyModifier(frame, argument);
       --state.argIndex;
       if (state.argIndex >= 1) argument = frame.arguments.argumentAt(state.argIndex);

@@ -30,7 +30,9 @@ class RecordingHooks final : public ProgramHooks {
   int finishRun(Frame&) override { return 0; }
 };
 
-void discard(const char*, std::size_t) {}
+platform::WriteStatus discard(const char*, std::size_t) {
+  return platform::WriteStatus::done;
+}
 
 // Runs the walk in a fresh directory holding the given files.
 class WalkTest : public testing::Test {

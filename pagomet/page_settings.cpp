@@ -18,6 +18,7 @@ void initPageSettings(PageRun& run) {
 void prescanPageSwitches(PageRun& run, const Arguments& arguments) {
   for (int i = 1; i <= arguments.argumentCount(); ++i) {
     const std::string_view argument = arguments.argumentAt(i);
+    if (!isModifier(argument)) continue;
     if (argument == "/S" || argument == "/s") run.subTotalsOn = true;
     if (argument == "/U" || argument == "/u") run.lineFeedsEndLines = true;
   }
