@@ -316,6 +316,10 @@ class BlockScan {
       }
       // Then the blocks that need a look inside, for as long as they come one after another.
       for (; at < fullBlocks_; at += 64) {
+        if (at + 128 <= fullBlocks_ && formFeedPair(at, c)) {
+          at += 64;
+          continue;
+        }
         const Block bytes(data_ + at);
         if (!c.pastFormFeeds && !bytes.holdsEither('\f', '\x1a')) break;
         if (bytes.holdsAny('\x1a')) {
@@ -339,6 +343,35 @@ class BlockScan {
     pastFormFeeds_ = c.pastFormFeeds;
     formFeedInLine_ = c.formFeedInLine;
     return at;
+  }
+
+  // Two blocks at once where every line they close holds a form feed, as in text with a form
+  // feed on every line; false, having changed nothing, for any other two. The line that runs
+  // into them must hold a form feed already, or have begun in the block before, so that every
+  // form feed of theirs stands among its line's first 192 characters.
+  __attribute__((always_inline)) bool formFeedPair(std::int64_t at, Counting& c) {
+    if (c.pending.plainLines != 0) return false;
+    if (c.pastFormFeeds ? !c.formFeedInLine : c.endsBefore == 0) return false;
+    const Block first(data_ + at);
+    const Block second(data_ + at + 64);
+    if (first.holdsAny('\x1a') || second.holdsAny('\x1a')) return false;
+    const std::uint64_t returns = first.mask('\r');
+    const std::uint64_t ends = lineEnds(first, returns, c.carriageReturnBefore);
+    const std::uint64_t secondReturns = second.mask('\r');
+    const std::uint64_t secondEnds = lineEnds(second, secondReturns, returns >> 63);
+    // As in formFeedBlock, over 128 bits: the carry of the first half goes on into the second.
+    std::uint64_t sum = 0;
+    std::uint64_t secondSum = 0;
+    bool carry = __builtin_add_overflow(~ends, first.mask('\f'), &sum);
+    carry |= __builtin_add_overflow(sum, std::uint64_t{c.pastFormFeeds}, &sum);
+    bool open = __builtin_add_overflow(~secondEnds, second.mask('\f'), &secondSum);
+    open |= __builtin_add_overflow(secondSum, std::uint64_t{carry}, &secondSum);
+    if ((sum & ends) != ends || (secondSum & secondEnds) != secondEnds) return false;
+    c.pending.formFeedLines += countOf(ends) + countOf(secondEnds);
+    if ((ends | secondEnds) != 0 || open) c.pastFormFeeds = c.formFeedInLine = open;
+    c.carriageReturnBefore = secondReturns >> 63;
+    c.endsBefore = secondEnds;
+    return true;
   }
 
   // A block without Ctrl-Z that holds a form feed, or the end of a line that needs only its
