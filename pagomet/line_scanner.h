@@ -6,11 +6,13 @@
 // the text (and the line it stands in); so does the end of the file. Of a line only its first
 // 255 characters are looked at, so a form feed further on is not seen.
 //
-// Blocks are searched 64 bytes at a time. While a line has shown no form feed within its first
-// 255 characters, a block without form feed and Ctrl-Z only adds the count of its line ends;
-// where a line starts is worked out only at a form feed, a Ctrl-Z or the end of a buffer, by
-// looking back at most 256 bytes. Once a line's form feed has been seen, or the line has passed
-// 255 characters, nothing but its end (or a Ctrl-Z) matters until it ends.
+// Blocks are searched 64 bytes at a time. A block without form feed and Ctrl-Z only adds the
+// count of its line ends. Once a line's form feed has been seen, or the line has passed 255
+// characters, nothing but its end (or a Ctrl-Z) matters until it ends, so blocks without one
+// are passed over. A block with form feeds has all its lines dealt with at once, in 64-bit
+// masks. Where a line starts is worked out only where it matters (a form feed in a line that
+// began before the block, a Ctrl-Z, the end of a buffer), by looking back at most 256 bytes.
+// An exact path takes every line end and form feed one at a time, for the tests.
 #pragma once
 
 #include <algorithm>
