@@ -56,7 +56,8 @@ struct Block64<MaskKind::plain> {
 };
 
 /// How many times one byte value stood in the blocks added: for the vector kinds a count per
-/// byte lane, so that a block costs no mask; at most kMaxBlocks blocks between two totals.
+/// byte lane, so that a block costs no mask; at most kMaxBlocks blocks between two totals, and
+/// at most two values added a block (in different bytes).
 template <MaskKind kKind>
 class ByteTally;
 
@@ -67,6 +68,13 @@ class ByteTally<MaskKind::plain> {
 
   void add(const Block64<MaskKind::plain>& block, std::uint8_t value) {
     count_ += static_cast<std::uint64_t>(__builtin_popcountll(block.mask(value)));
+  }
+  /// Adds where value stands in block and previous does not stand in before (the 64 bytes
+  /// that begin one byte earlier), that is, where value follows no previous.
+  void addUnlessAfter(const Block64<MaskKind::plain>& block, std::uint8_t value,
+                      const Block64<MaskKind::plain>& before, std::uint8_t previous) {
+    count_ += static_cast<std::uint64_t>(
+        __builtin_popcountll(block.mask(value) & ~before.mask(previous)));
   }
   std::uint64_t total() const { return count_; }
 
@@ -125,6 +133,17 @@ class ByteTally<MaskKind::sse2> {
     const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
     for (int part = 0; part < 4; ++part)
       lanes_ = _mm_sub_epi8(lanes_, _mm_cmpeq_epi8(block.v_[part], wanted));
+  }
+  __attribute__((target("sse2"))) void addUnlessAfter(const Block64<MaskKind::sse2>& block,
+                                                      std::uint8_t value,
+                                                      const Block64<MaskKind::sse2>& before,
+                                                      std::uint8_t previous) {
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
+    const __m128i after = _mm_set1_epi8(static_cast<char>(previous));
+    for (int part = 0; part < 4; ++part) {
+      lanes_ = _mm_sub_epi8(lanes_, _mm_andnot_si128(_mm_cmpeq_epi8(before.v_[part], after),
+                                                     _mm_cmpeq_epi8(block.v_[part], wanted)));
+    }
   }
   __attribute__((target("sse2"))) std::uint64_t total() const {
     const __m128i sums = _mm_sad_epu8(lanes_, _mm_setzero_si128());
@@ -195,6 +214,17 @@ class ByteTally<MaskKind::avx2> {
     const __m256i wanted = _mm256_set1_epi8(static_cast<char>(value));
     lanes_ = _mm256_sub_epi8(lanes_, _mm256_cmpeq_epi8(block.low_, wanted));
     lanes_ = _mm256_sub_epi8(lanes_, _mm256_cmpeq_epi8(block.high_, wanted));
+  }
+  __attribute__((target("avx2"))) void addUnlessAfter(const Block64<MaskKind::avx2>& block,
+                                                      std::uint8_t value,
+                                                      const Block64<MaskKind::avx2>& before,
+                                                      std::uint8_t previous) {
+    const __m256i wanted = _mm256_set1_epi8(static_cast<char>(value));
+    const __m256i after = _mm256_set1_epi8(static_cast<char>(previous));
+    lanes_ = _mm256_sub_epi8(lanes_, _mm256_andnot_si256(_mm256_cmpeq_epi8(before.low_, after),
+                                                         _mm256_cmpeq_epi8(block.low_, wanted)));
+    lanes_ = _mm256_sub_epi8(lanes_, _mm256_andnot_si256(_mm256_cmpeq_epi8(before.high_, after),
+                                                         _mm256_cmpeq_epi8(block.high_, wanted)));
   }
   __attribute__((target("avx2"))) std::uint64_t total() const {
     const __m256i sums = _mm256_sad_epu8(lanes_, _mm256_setzero_si256());

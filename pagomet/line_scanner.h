@@ -275,8 +275,15 @@ class BlockScan {
       if (!c.pastFormFeeds) {
         const std::int64_t start = at;
         std::uint64_t lines = 0;
-        std::uint64_t carriageReturnBefore = c.carriageReturnBefore;
-        for (bool more = true; more;) {
+        if (kLineFeedEnds && at == 0) {
+          // The first block's line feeds may follow a carriage return of the buffer before.
+          const Block bytes(data_);
+          if (!bytes.holdsEither('\f', '\x1a')) {
+            lines += countOf(lineEnds(bytes, bytes.mask('\r'), carriageReturnBefore_));
+            at = 64;
+          }
+        }
+        for (bool more = at < fullBlocks_; more;) {
           // Counted in 8-bit lanes, totalled before they can overflow.
           const std::int64_t end = std::min(fullBlocks_, at + std::int64_t{64} * Tally::kMaxBlocks);
           Tally tally;
@@ -284,14 +291,9 @@ class BlockScan {
             const Block bytes(data_ + at);
             if (bytes.holdsEither('\f', '\x1a')) break;
             if constexpr (kLineFeedEnds) {
-              // Without a carriage return the line feeds are the line ends.
-              if (carriageReturnBefore != 0 || bytes.holdsAny('\r')) {
-                const std::uint64_t returns = bytes.mask('\r');
-                lines += countOf(lineEnds(bytes, returns, carriageReturnBefore));
-                carriageReturnBefore = returns >> 63;
-              } else {
-                tally.add(bytes, '\n');
-              }
+              // The carriage returns, and the line feeds with no carriage return before them.
+              tally.add(bytes, '\r');
+              tally.addUnlessAfter(bytes, '\n', Block(data_ + at - 1), '\r');
             } else {
               tally.add(bytes, '\r');
             }
@@ -347,8 +349,8 @@ class BlockScan {
     return at;
   }
 
-  // Two blocks at once where every line they close holds a form feed, as in text with a form
-  // feed on every line; false, having changed nothing, for any other two. The line that runs
+  // Two blocks at once where they close lines and every one holds a form feed, as in text with
+  // a form feed on every line; false, having changed nothing, for any other two. The line that runs
   // into them must hold a form feed already, or have begun in the block before, so that every
   // form feed of theirs stands among its line's first 192 characters.
   __attribute__((always_inline)) bool formFeedPair(std::int64_t at, Counting& c) {
@@ -361,6 +363,7 @@ class BlockScan {
     const std::uint64_t ends = lineEnds(first, returns, c.carriageReturnBefore);
     const std::uint64_t secondReturns = second.mask('\r');
     const std::uint64_t secondEnds = lineEnds(second, secondReturns, returns >> 63);
+    if ((ends | secondEnds) == 0) return false;  // left to the loops that pass such blocks over
     // As in formFeedBlock, over 128 bits: the carry of the first half goes on into the second.
     std::uint64_t sum = 0;
     std::uint64_t secondSum = 0;
@@ -370,7 +373,7 @@ class BlockScan {
     open |= __builtin_add_overflow(secondSum, std::uint64_t{carry}, &secondSum);
     if ((sum & ends) != ends || (secondSum & secondEnds) != secondEnds) return false;
     c.pending.formFeedLines += countOf(ends) + countOf(secondEnds);
-    if ((ends | secondEnds) != 0 || open) c.pastFormFeeds = c.formFeedInLine = open;
+    c.pastFormFeeds = c.formFeedInLine = open;
     c.carriageReturnBefore = secondReturns >> 63;
     c.endsBefore = secondEnds;
     return true;

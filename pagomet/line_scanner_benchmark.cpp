@@ -18,26 +18,45 @@ std::string fill(const std::string& unit) {
   return text;
 }
 
+// kLine with its first byte, or its line end, replaced.
+std::string lineStartingWith(char first) {
+  std::string line = kLine;
+  line[0] = first;
+  return line;
+}
+
+std::string lineEndingWith(const char* end) {
+  std::string line = kLine;
+  line.resize(line.size() - 2);
+  line += end;
+  return line;
+}
+
 std::string shape(int kind) {
   switch (kind) {
     case 0: {  // lines of about 60 characters, a form feed every 60 lines
       std::string page;
       for (int i = 0; i < 59; ++i)
         page += kLine;
-      return fill(page + "\f" + kLine);
+      page += '\f';
+      page += kLine;
+      return fill(page);
     }
     case 1:
       return fill("\r\n");  // 2-byte lines
     case 2:
-      return fill(kLine.substr(0, kLine.size() - 1));  // carriage returns alone
+      return fill(lineEndingWith("\r"));  // carriage returns alone
     case 3:
-      return fill("\f" + kLine.substr(1));  // a form feed on every line
+      return fill(lineStartingWith('\f'));  // a form feed on every line
     case 4:
       return fill("\f");  // nothing but form feeds
-    case 5:
-      return fill(std::string(100000, 'x') + "\r\n");  // lines of 100 KB
-    default:                                           // Linux lines, with line feeds as line ends
-      return fill(kLine.substr(0, kLine.size() - 2) + "\n");
+    case 5: {             // lines of 100 KB
+      std::string line(100000, 'x');
+      line += "\r\n";
+      return fill(line);
+    }
+    default:  // Linux lines, with line feeds as line ends
+      return fill(lineEndingWith("\n"));
   }
 }
 

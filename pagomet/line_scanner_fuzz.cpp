@@ -45,6 +45,17 @@ void checkMasks(const std::string& text) {
             referenceMask(bytes.data() + 64 * static_cast<std::size_t>(i), value)));
       if (got != want) std::abort();
     }
+    // Line feeds that follow no carriage return, the byte before each block in view.
+    std::uint64_t want = 0;
+    std::uint64_t got = 0;
+    for (int at = 0; at + 1 < blocks; at += tallyBlocks(kind)) {
+      const int count = std::min(tallyBlocks(kind), blocks - 1 - at);
+      got += blockTallyUnlessAfter(kind, bytes.data() + 63 + 64 * static_cast<std::size_t>(at),
+                                   count, '\n', '\r');
+    }
+    for (std::size_t i = 64; i < 64 * static_cast<std::size_t>(blocks); ++i)
+      want += bytes[i] == '\n' && bytes[i - 1] != '\r';
+    if (got != want) std::abort();
   }
 }
 

@@ -185,4 +185,24 @@ TEST(BlockMasks, EveryTallyCountsLikeTheByteByByteLook) {
   }
 }
 
+TEST(BlockMasks, LineFeedsAfterNoCarriageReturnTallyLikeTheByteByByteLook) {
+  std::mt19937 random(6);
+  const char alphabet[] = {'\r', '\n', '\n', 'x'};
+  for (const MaskKind kind : availableKinds()) {
+    const int blocks = std::min(tallyBlocks(kind), 200);
+    // A byte before the blocks, then the blocks.
+    std::vector<std::uint8_t> bytes(1 + 64 * static_cast<std::size_t>(blocks), '\n');
+    EXPECT_EQ(blockTallyUnlessAfter(kind, bytes.data(), blocks, '\n', '\r'), bytes.size() - 1);
+    for (int round = 0; round < 50; ++round) {
+      for (std::uint8_t& b : bytes)
+        b = static_cast<std::uint8_t>(alphabet[random() % 4]);
+      std::uint64_t want = 0;
+      for (std::size_t i = 1; i < bytes.size(); ++i)
+        want += bytes[i] == '\n' && bytes[i - 1] != '\r';
+      ASSERT_EQ(blockTallyUnlessAfter(kind, bytes.data(), blocks, '\n', '\r'), want)
+          << "round " << round;
+    }
+  }
+}
+
 }  // namespace

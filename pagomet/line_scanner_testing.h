@@ -126,6 +126,18 @@ inline std::uint64_t tallyOf(const std::uint8_t* blocks, int count, std::uint8_t
   return tally.total();
 }
 
+// The blocks begin one byte after `blocks`, which is the byte before the first.
+template <MaskKind kKind>
+inline std::uint64_t tallyUnlessAfterOf(const std::uint8_t* blocks, int count, std::uint8_t value,
+                                        std::uint8_t previous) {
+  ByteTally<kKind> tally;
+  for (int i = 0; i < count; ++i) {
+    tally.addUnlessAfter(Block64<kKind>(blocks + 1 + 64 * i), value,
+                         Block64<kKind>(blocks + 64 * i), previous);
+  }
+  return tally.total();
+}
+
 #if defined(PAGOMET_X86_MASKS)
 __attribute__((target("avx2"))) inline std::uint64_t avx2Mask(const std::uint8_t* bytes,
                                                               std::uint8_t value) {
@@ -140,6 +152,10 @@ __attribute__((target("avx2"))) inline bool avx2HoldsEither(const std::uint8_t* 
 __attribute__((target("avx2"))) inline std::uint64_t avx2Tally(const std::uint8_t* blocks,
                                                                int count, std::uint8_t value) {
   return tallyOf<MaskKind::avx2>(blocks, count, value);
+}
+__attribute__((target("avx2"))) inline std::uint64_t avx2TallyUnlessAfter(
+    const std::uint8_t* blocks, int count, std::uint8_t value, std::uint8_t previous) {
+  return tallyUnlessAfterOf<MaskKind::avx2>(blocks, count, value, previous);
 }
 #endif
 
@@ -187,6 +203,20 @@ inline std::uint64_t blockTally(MaskKind kind, const std::uint8_t* blocks, int c
   if (kind == MaskKind::sse2) return tallyOf<MaskKind::sse2>(blocks, count, value);
 #endif
   return tallyOf<MaskKind::plain>(blocks, count, value);
+}
+
+/// How often value stands, with no previous right before it, in the count blocks of 64 bytes
+/// that begin at blocks + 1 (blocks[0] is the byte before them), tallied with kind.
+inline std::uint64_t blockTallyUnlessAfter(MaskKind kind, const std::uint8_t* blocks, int count,
+                                           std::uint8_t value, std::uint8_t previous) {
+  using namespace line_scanner_testing;
+#if defined(PAGOMET_X86_MASKS)
+  if (kind == MaskKind::avx2) return avx2TallyUnlessAfter(blocks, count, value, previous);
+  if (kind == MaskKind::sse2) {
+    return tallyUnlessAfterOf<MaskKind::sse2>(blocks, count, value, previous);
+  }
+#endif
+  return tallyUnlessAfterOf<MaskKind::plain>(blocks, count, value, previous);
 }
 
 /// The most blocks a tally of kind takes between two totals.
