@@ -2,6 +2,7 @@
 #include "platform.h"
 
 #include "platform_shared.h"
+#include "platform_test_hooks.h"
 
 namespace platform {
 
@@ -9,6 +10,11 @@ namespace shared {
 std::string commandTailText;
 void (*userBreakAction)() = nullptr;
 }  // namespace shared
+
+namespace test_hooks {
+bool (*beforeDirectoryEntry)() = nullptr;
+void (*beforeOpen)(const std::string& path) = nullptr;
+}  // namespace test_hooks
 
 std::string_view commandTail() {
   return shared::commandTailText;
@@ -20,12 +26,6 @@ void pollUserBreak() {
     shared::userBreakAction = nullptr;
     action();
   }
-}
-
-int DirectorySearch::findNext() {
-  if (next_ >= names_.size()) return kNoMoreFiles;
-  ++next_;
-  return kSearchOk;
 }
 
 }  // namespace platform
