@@ -7,6 +7,7 @@
 
 #include "directory_prefix.h"
 #include "name_list.h"
+#include "name_match.h"
 #include "platform.h"
 #include "platform_test_hooks.h"
 
@@ -110,12 +111,17 @@ SearchResult DirectorySearch::findFirst(std::string_view filespec) {
                          error == ERROR_INVALID_NAME;
     return noMatch ? SearchResult::noMoreFiles : SearchResult::directoryNotFound;
   }
+  // A search that drops a final dot (Wine's) would take `*.` for `*`: the pattern's own rule
+  // keeps what the Windows search means, the names without a dot.
+  const std::string_view pattern = filespec.substr(directoryPrefix(filespec).size());
+  const bool finalDot = !pattern.empty() && pattern.back() == '.';
+  const NamePattern dotRule(finalDot ? pattern : std::string_view());
   bool complete = true;
   for (;;) {
     pollUserBreak();
     const std::string name = narrow(found.cFileName);
     if (isOrdinaryFile(found.dwFileAttributes) && !namesADevice(name) &&
-        name.size() <= NameList::kMaxNameLength) {
+        name.size() <= NameList::kMaxNameLength && (!finalDot || dotRule.matches(name))) {
       state_->names.add(name, false);
     }
     if (!entryMayBeRead()) {
