@@ -1,5 +1,7 @@
 #include "arguments.h"
 
+#include "platform.h"
+
 namespace {
 bool separates(char c) {
   return static_cast<unsigned char>(c) <= 32;
@@ -21,4 +23,8 @@ Arguments::Arguments(std::string_view tail) {
 std::string_view Arguments::argumentAt(int index) const {
   if (index < 1 || index > argumentCount()) return {};
   return arguments_[static_cast<std::size_t>(index - 1)];
+}
+
+bool isModifier(std::string_view argument) {
+  return !argument.empty() && argument.front() == '/' && !platform::slashBeginsAPath(argument);
 }

@@ -18,3 +18,6 @@ class Arguments {
  private:
   std::vector<std::string_view> arguments_;
 };
+
+/// True for a switch: an argument that begins with `/` and is no absolute path of this system.
+bool isModifier(std::string_view argument);

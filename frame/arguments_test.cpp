@@ -43,4 +43,17 @@ TEST(ArgumentsTest, IndexOutsideTheCountGivesEmptyText) {
   EXPECT_EQ(arguments.argumentAt(2), arguments.argumentAt(2));
 }
 
+// The POSIX build's rule: a `/` before the last character after the first makes a path.
+TEST(ArgumentsTest, AnAbsolutePathIsNoModifier) {
+  for (const char* path : {"/home/me/*.TXT", "//x.txt", "/tmp/x/A.TXT", "/a/b", "///"}) {
+    EXPECT_FALSE(isModifier(path)) << path;
+  }
+  for (const char* modifier : {"/", "/S", "/W14", "/S/", "//", "/A.TXT", "/V3", "/60"}) {
+    EXPECT_TRUE(isModifier(modifier)) << modifier;
+  }
+  for (const char* filespec : {"A.TXT", "SUB/C.TXT", "", "S/"}) {
+    EXPECT_FALSE(isModifier(filespec)) << filespec;
+  }
+}
+
 }  // namespace

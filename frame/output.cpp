@@ -43,8 +43,19 @@ void Output::endOpenLine() {
 }
 
 void Output::push() {
-  if (used_ > 0) sink_(buffer_, used_);
+  if (used_ == 0) return;
+  // Taken before the sink runs, so that a push from inside it finds nothing to hand over.
+  const std::size_t size = used_;
   used_ = 0;
+  const platform::WriteStatus status = sink_(buffer_, size);
+  if (status != platform::WriteStatus::done && failureAction_ != nullptr) {
+    failureAction_(failureContext_, status);
+  }
+}
+
+void Output::onFailure(FailureAction action, const void* context) {
+  failureAction_ = action;
+  failureContext_ = context;
 }
 
 Output& standardOutput() {

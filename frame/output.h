@@ -4,10 +4,13 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform.h"
+
 /// Buffered standard output; pieces continue the current line until endLine().
 class Output {
  public:
-  using Sink = void (*)(const char* data, std::size_t size);
+  using Sink = platform::WriteStatus (*)(const char* data, std::size_t size);
+  using FailureAction = void (*)(const void* context, platform::WriteStatus status);
 
   /// An output that hands its bytes to sink when the buffer fills or is pushed out.
   explicit constexpr Output(Sink sink) : sink_(sink) {}
@@ -22,12 +25,18 @@ class Output {
   Output& endLine();
   /// Ends the current line if anything stands on it.
   void endOpenLine();
-  /// Hands everything buffered to the sink now.
+  /// Hands everything buffered to the sink now; safe to call again from inside the sink (a
+  /// push from there hands nothing over twice).
   void push();
+  /// A hand-over that the sink does not complete calls action(context, status) (which may end
+  /// the program); without an action the bytes are dropped.
+  void onFailure(FailureAction action, const void* context);
 
  private:
   static constexpr std::size_t kCapacity = 64 * 1024;
   Sink sink_;
+  FailureAction failureAction_ = nullptr;
+  const void* failureContext_ = nullptr;
   std::size_t used_ = 0;
   bool lineOpen_ = false;
   char buffer_[kCapacity] = {};

@@ -8,8 +8,9 @@
 namespace {
 
 std::vector<std::string> handedOver;
-void record(const char* data, std::size_t size) {
+platform::WriteStatus record(const char* data, std::size_t size) {
   handedOver.emplace_back(data, size);
+  return platform::WriteStatus::done;
 }
 
 class OutputTest : public testing::Test {
@@ -63,6 +64,68 @@ TEST_F(OutputTest, NumbersIncludeTheExtremes) {
   out_.write(static_cast<long long>(INT64_MIN)).write(" ").write(INT64_MAX);
   out_.push();
   EXPECT_EQ(handedOver[0], "-9223372036854775808 9223372036854775807");
+}
+
+// A sink that answers with a status of the test's choosing and may push again from inside.
+platform::WriteStatus answer = platform::WriteStatus::done;
+Output* pushFromInside = nullptr;
+platform::WriteStatus answerAndReenter(const char* data, std::size_t size) {
+  handedOver.emplace_back(data, size);
+  if (Output* again = pushFromInside) {
+    pushFromInside = nullptr;
+    again->push();
+  }
+  return answer;
+}
+
+std::vector<platform::WriteStatus> failures;
+void recordFailure(const void* context, platform::WriteStatus status) {
+  EXPECT_EQ(context, &failures);
+  failures.push_back(status);
+}
+
+class FailingOutputTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    handedOver.clear();
+    failures.clear();
+    answer = platform::WriteStatus::done;
+    out_.onFailure(recordFailure, &failures);
+  }
+  Output out_{answerAndReenter};
+};
+
+TEST_F(FailingOutputTest, EachFailedHandOverCallsTheActionOnceWithItsStatus) {
+  out_.write("fine").push();
+  EXPECT_TRUE(failures.empty());
+  for (const auto status : {platform::WriteStatus::failed, platform::WriteStatus::pipeClosed,
+                            platform::WriteStatus::interrupted}) {
+    answer = status;
+    out_.write("lost").endLine();
+    out_.push();
+    out_.push();  // nothing buffered: no second call
+  }
+  EXPECT_EQ(failures, (std::vector<platform::WriteStatus>{platform::WriteStatus::failed,
+                                                          platform::WriteStatus::pipeClosed,
+                                                          platform::WriteStatus::interrupted}));
+  // What failed is not handed over again.
+  answer = platform::WriteStatus::done;
+  out_.write("next").push();
+  EXPECT_EQ(handedOver,
+            (std::vector<std::string>{"fine", "lost\r\n", "lost\r\n", "lost\r\n", "next"}));
+}
+
+TEST_F(FailingOutputTest, APushFromInsideTheSinkHandsNothingOverTwice) {
+  // A full buffer pushes from inside write(); the sink pushes again while the bytes are under
+  // way, as a user break ending the run used to.
+  const std::string big(64 * 1024 + 10, 'x');
+  pushFromInside = &out_;
+  out_.write(big);
+  out_.push();
+  std::string joined;
+  for (const std::string& piece : handedOver)
+    joined += piece;
+  EXPECT_EQ(joined, big);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The platform services on Linux and other POSIX systems.
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform.h"
 #include "platform_shared.h"
@@ -11,7 +13,7 @@ namespace platform {
 namespace {
 
 volatile sig_atomic_t breakPending = 0;
-bool outputBroken = false;
+int lastWriteError = 0;
 
 void onInterrupt(int) {
   // A second break before the program noticed the first ends it at once.
@@ -31,8 +33,13 @@ void start(int argc, char** argv, void (*onUserBreak)()) {
     shared::commandTailText += argv[i];
   }
   shared::userBreakAction = onUserBreak;
-  // A closed pipe must not kill the program: its exit code is part of the result.
+  // A closed pipe must not kill the program: it ends the run with the program's own exit code.
   signal(SIGPIPE, SIG_IGN);
+  // A program started with the break ignored (a background job, a wrapper that shields it) keeps
+  // it ignored.
+  struct sigaction inherited {};
+  sigaction(SIGINT, nullptr, &inherited);
+  if (inherited.sa_handler == SIG_IGN) return;
   struct sigaction action {};
   action.sa_handler = onInterrupt;
   sigemptyset(&action.sa_mask);
@@ -40,22 +47,52 @@ void start(int argc, char** argv, void (*onUserBreak)()) {
   sigaction(SIGINT, &action, nullptr);
 }
 
-void writeOutput(const char* data, std::size_t size) {
-  while (size > 0 && !outputBroken) {
+WriteStatus writeOutput(const char* data, std::size_t size) {
+  while (size > 0) {
+    // A write that waits on a pipe nobody reads returns at a break, which must end the run.
+    if (shared::breakStopsWrites()) return WriteStatus::interrupted;
     const ssize_t written = ::write(STDOUT_FILENO, data, size);
-    if (written < 0) {
-      if (errno != EINTR) {
-        outputBroken = true;
-      } else if (shared::userBreakAction == nullptr) {
-        outputBroken = true;  // interrupted again while ending on a break
-      } else {
-        pollUserBreak();
-      }
-      continue;
+    if (written > 0) {
+      data += written;
+      size -= static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EPIPE) {
+      return WriteStatus::pipeClosed;
+    } else if (written < 0 && errno == EAGAIN) {
+      // Standard output shared with a process that made it non-blocking: wait until it drains.
+      pollfd drained{STDOUT_FILENO, POLLOUT, 0};
+      poll(&drained, 1, -1);
+    } else if (written == 0 || errno != EINTR) {
+      lastWriteError = written == 0 ? EIO : errno;
+      return WriteStatus::failed;
     }
-    data += written;
-    size -= static_cast<std::size_t>(written);
   }
+  return WriteStatus::done;
+}
+
+std::string writeFailureReason() {
+  return std::strerror(lastWriteError);
+}
+
+void writeErrorLine(std::string_view text) {
+  std::string line(text);
+  line.append(nativeLineEnd());
+  std::string_view rest = line;
+  while (!rest.empty()) {
+    const ssize_t written = ::write(STDERR_FILENO, rest.data(), rest.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    rest.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+std::string_view nativeLineEnd() {
+  return "\n";
+}
+
+// `/S/` stays a (failed) switch; `/home/me/*.TXT` and `//x.txt` are paths.
+bool slashBeginsAPath(std::string_view argument) {
+  return argument.size() > 2 && argument.front() == '/' &&
+         argument.find('/', 1) < argument.size() - 1;
 }
 
 bool isDirectorySeparator(char c) {

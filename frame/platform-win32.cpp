@@ -12,7 +12,7 @@ namespace {
 
 volatile LONG breakPending = 0;
 HANDLE outputHandle = INVALID_HANDLE_VALUE;
-bool outputBroken = false;
+DWORD lastWriteError = 0;
 
 // Runs on a thread of its own: the main thread notices the break at its next step; should it be
 // stuck, the program ends from here all the same.
@@ -51,19 +51,62 @@ void start(int, char**, void (*onUserBreak)()) {
   SetConsoleCtrlHandler(onConsoleControl, TRUE);
 }
 
-void writeOutput(const char* data, std::size_t size) {
+WriteStatus writeOutput(const char* data, std::size_t size) {
   // WriteFile on the handle itself: no text-mode translation, so each line ends in CR LF only.
-  while (size > 0 && !outputBroken && outputHandle != INVALID_HANDLE_VALUE &&
-         outputHandle != nullptr) {
+  while (size > 0) {
+    if (shared::breakStopsWrites()) return WriteStatus::interrupted;
+    if (outputHandle == INVALID_HANDLE_VALUE || outputHandle == nullptr) {
+      lastWriteError = ERROR_INVALID_HANDLE;
+      return WriteStatus::failed;
+    }
     const DWORD chunk = size > 0x10000000 ? 0x10000000 : static_cast<DWORD>(size);
     DWORD written = 0;
-    if (!WriteFile(outputHandle, data, chunk, &written, nullptr) || written == 0) {
-      outputBroken = true;
-      break;
+    if (!WriteFile(outputHandle, data, chunk, &written, nullptr)) {
+      const DWORD error = GetLastError();
+      // Wine reports a pipe whose reader has gone as not connected.
+      if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ||
+          error == ERROR_PIPE_NOT_CONNECTED) {
+        return WriteStatus::pipeClosed;
+      }
+      lastWriteError = error;
+      return WriteStatus::failed;
+    }
+    if (written == 0) {
+      lastWriteError = ERROR_WRITE_FAULT;
+      return WriteStatus::failed;
     }
     data += written;
     size -= written;
   }
+  return WriteStatus::done;
+}
+
+std::string writeFailureReason() {
+  char text[512];
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                lastWriteError, 0, text, sizeof text, nullptr);
+  while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n'))
+    --length;
+  if (length == 0) return "error " + std::to_string(lastWriteError);
+  return std::string(text, length);
+}
+
+void writeErrorLine(std::string_view text) {
+  const HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
+  if (errors == INVALID_HANDLE_VALUE || errors == nullptr) return;
+  std::string line(text);
+  line.append(nativeLineEnd());
+  DWORD written = 0;
+  WriteFile(errors, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+
+std::string_view nativeLineEnd() {
+  return "\r\n";
+}
+
+// Absolute paths here begin with a drive or `\`: every argument that begins with `/` is a switch.
+bool slashBeginsAPath(std::string_view) {
+  return false;
 }
 
 void exitProcess(int code) {

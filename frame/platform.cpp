@@ -9,6 +9,10 @@ namespace platform {
 namespace shared {
 std::string commandTailText;
 void (*userBreakAction)() = nullptr;
+
+bool breakStopsWrites() {
+  return userBreakArrived() && userBreakAction != nullptr;
+}
 }  // namespace shared
 
 namespace test_hooks {
@@ -26,6 +30,10 @@ void pollUserBreak() {
     shared::userBreakAction = nullptr;
     action();
   }
+}
+
+bool userBreakArrived() {
+  return shared::userBreakArrived();
 }
 
 }  // namespace platform

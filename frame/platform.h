@@ -12,19 +12,43 @@
 namespace platform {
 
 /// Records the command line and sets up the user break; onUserBreak runs when a break is noticed.
+/// A break that the system ignored when the program started stays ignored.
 void start(int argc, char** argv, void (*onUserBreak)());
 
 /// The command tail: the text of the program's arguments, as one line.
 std::string_view commandTail();
 
-/// Writes bytes to the standard output handle; a failed write is dropped in silence.
-void writeOutput(const char* data, std::size_t size);
+/// How a write of standard output ended.
+enum class WriteStatus {
+  done,         // every byte written
+  pipeClosed,   // the reader of a pipe has gone
+  failed,       // any other failure: a full device, an I/O error
+  interrupted,  // stopped by a user break (a write that waits on a pipe returns at one)
+};
+
+/// Writes bytes to the standard output handle; stops at the first failure.
+WriteStatus writeOutput(const char* data, std::size_t size);
+
+/// The system's reason for the last failed write, as one line without a line end.
+std::string writeFailureReason();
+
+/// Writes text and the line end of this system to standard error; a failure is ignored.
+void writeErrorLine(std::string_view text);
+
+/// The line end of this system's own text files (LF on POSIX, CR LF on Windows).
+std::string_view nativeLineEnd();
+
+/// True for an argument that begins with `/` and still names a path on this system.
+bool slashBeginsAPath(std::string_view argument);
 
 /// Ends the process at once; the exit status keeps the low 8 bits of code.
 [[noreturn]] void exitProcess(int code);
 
 /// Runs the user-break action if a break has arrived; long loops call it between steps.
 void pollUserBreak();
+
+/// True once a user break has arrived, also while its action runs.
+bool userBreakArrived();
 
 /// True for a character that ends a directory part of a path on this system.
 bool isDirectorySeparator(char c);

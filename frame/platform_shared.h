@@ -11,5 +11,8 @@ extern std::string commandTailText;
 extern void (*userBreakAction)();
 /// True once a user break has arrived: each system keeps its own flag.
 bool userBreakArrived();
+/// True when a break has arrived and its action has not begun: writes stop then, and only the
+/// action's own push of what is buffered writes on.
+bool breakStopsWrites();
 
 }  // namespace platform::shared

@@ -8,9 +8,23 @@
 
 namespace {
 
+constexpr int kUserBreakExitCode = 255;
+
 void endOnUserBreak() {
   standardOutput().push();
-  platform::exitProcess(255);
+  platform::exitProcess(kUserBreakExitCode);
+}
+
+// Standard output is gone, so this is the one message for standard error; a closed pipe needs
+// none, its reader has left. A break that has arrived ends the run as a break does.
+void endOnWriteFailure(const void* profile, platform::WriteStatus status) {
+  if (platform::userBreakArrived()) platform::exitProcess(kUserBreakExitCode);
+  const ProgramProfile& program = *static_cast<const ProgramProfile*>(profile);
+  if (status == platform::WriteStatus::failed) {
+    platform::writeErrorLine(
+        std::string(program.name).append(": write error: ").append(platform::writeFailureReason()));
+  }
+  platform::exitProcess(program.errorExitCode);
 }
 
 void writeBanner(Frame& frame) {
@@ -52,6 +66,7 @@ void expandFilespecOrFail(Frame& frame, std::string_view filespec, platform::Sea
 
 void runProgram(const ProgramProfile& profile, int argc, char** argv) {
   platform::start(argc, argv, endOnUserBreak);
+  standardOutput().onFailure(endOnWriteFailure, &profile);
   const Arguments arguments(platform::commandTail());
   Frame frame{profile, arguments, standardOutput(), FrameState{}};
   profile.hooks.initSettings(frame);
@@ -59,7 +74,11 @@ void runProgram(const ProgramProfile& profile, int argc, char** argv) {
   // are filespecs like any other word.
   const bool aloneOnTheLine = arguments.argumentCount() == 1;
   if (aloneOnTheLine && arguments.argumentAt(1) == "--version") {
-    frame.out.write(profile.name).write(" ").write(kProjectVersion).endLine();
+    // For scripts, which compare it: the system's own line end.
+    frame.out.write(profile.name)
+        .write(" ")
+        .write(kProjectVersion)
+        .write(platform::nativeLineEnd());
     endProgram(frame, 0);
   }
   const bool askedForHelp = aloneOnTheLine && arguments.argumentAt(1) == "--help";
@@ -79,7 +98,7 @@ void walkArguments(Frame& frame) {
   int argIndex = frame.arguments.argumentCount();
   while (argIndex >= 1) {
     std::string_view argument = frame.arguments.argumentAt(argIndex);
-    while (argIndex >= 1 && argument.front() == '/') {
+    while (argIndex >= 1 && isModifier(argument)) {
       frame.profile.hooks.applyModifier(frame, argument);
       --argIndex;
       if (argIndex >= 1) argument = frame.arguments.argumentAt(argIndex);

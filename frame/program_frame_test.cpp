@@ -33,8 +33,9 @@ class RecordingHooks final : public ProgramHooks {
 };
 
 // Inside a death test the output goes to standard error, where the test can match it.
-void toStandardError(const char* data, std::size_t size) {
-  if (write(2, data, size) < 0) return;
+platform::WriteStatus toStandardError(const char* data, std::size_t size) {
+  if (write(2, data, size) < 0) return platform::WriteStatus::failed;
+  return platform::WriteStatus::done;
 }
 
 // Counts the directory entries read, and fails the read numbered failAt.

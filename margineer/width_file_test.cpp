@@ -13,8 +13,9 @@
 namespace {
 
 std::vector<std::string> pushed;
-void record(const char* data, std::size_t size) {
+platform::WriteStatus record(const char* data, std::size_t size) {
   pushed.emplace_back(data, size);
+  return platform::WriteStatus::done;
 }
 
 class NoHooks final : public ProgramHooks {

@@ -15,7 +15,8 @@ void initWidthSettings(WidthRun& run) {
 void prescanVerbosity(WidthRun& run, const Arguments& arguments) {
   for (int i = 1; i <= arguments.argumentCount(); ++i) {
     const std::string_view argument = arguments.argumentAt(i);
-    if (argument.size() < 2 || argument[0] != '/' || (argument[1] != 'V' && argument[1] != 'v')) {
+    if (argument.size() < 2 || !isModifier(argument) ||
+        (argument[1] != 'V' && argument[1] != 'v')) {
       continue;
     }
     const IntegerResult level = parseInteger(argument.substr(2));

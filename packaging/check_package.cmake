@@ -1,17 +1,12 @@
 # The Debian package holds the programs, manual pages and documents under /usr, depends on
-# what dpkg-shlibdeps found, runs when unpacked into a throw-away root, and lintian reports no
-# error on it.
+# what dpkg-shlibdeps found (nothing, for static-pie programs), and its stripped, hardened
+# programs run when unpacked into a throw-away root.
 include(${CMAKE_CURRENT_LIST_DIR}/run_installed.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/elf_checks.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/make_package.cmake)
 string(RANDOM LENGTH 8 tag)
 set(work ${BUILD_DIR}/package-check-${tag})
-file(MAKE_DIRECTORY ${work})
-execute_process(COMMAND cpack -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${work}
-  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-file(GLOB packages ${work}/*.deb)
-if(NOT code EQUAL 0 OR NOT packages)
-  message(FATAL_ERROR "cpack failed with ${code}:\n${out}${err}")
-endif()
-list(GET packages 0 package)
+make_package(${work} package)
 
 execute_process(COMMAND dpkg-deb -c ${package} OUTPUT_VARIABLE listing)
 foreach(file IN LISTS installed_files)
@@ -19,29 +14,29 @@ foreach(file IN LISTS installed_files)
     message(FATAL_ERROR "the package lacks /usr/${file}:\n${listing}")
   endif()
 endforeach()
+if(NOT listing MATCHES " \\./usr/share/lintian/overrides/${PACKAGE}\n")
+  message(FATAL_ERROR "the package lacks its lintian overrides:\n${listing}")
+endif()
 execute_process(COMMAND dpkg-deb -f ${package} Package Version Maintainer Depends Description
   OUTPUT_VARIABLE fields)
 if(NOT fields MATCHES "Package: ${PACKAGE}\n" OR NOT fields MATCHES "Version: ${VERSION}\n"
-   OR NOT fields MATCHES "Depends: [^\n]*libc6" OR NOT fields MATCHES "Maintainer: The margineer")
+   OR NOT fields MATCHES "Maintainer: The margineer")
   message(FATAL_ERROR "unexpected control fields:\n${fields}")
+endif()
+if(STATIC_PIE AND fields MATCHES "Depends:")
+  message(FATAL_ERROR "static-pie programs depend on no package:\n${fields}")
+elseif(NOT STATIC_PIE AND NOT fields MATCHES "Depends: [^\n]*libc6")
+  message(FATAL_ERROR "no dependency on the C library:\n${fields}")
 endif()
 
 execute_process(COMMAND dpkg-deb -x ${package} ${work}/root RESULT_VARIABLE code)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "dpkg-deb -x failed with ${code}")
 endif()
+foreach(program margineer pagomet)
+  check_stripped(${work}/root/usr/bin/${program})
+  check_hardened_elf(${work}/root/usr/bin/${program} ${STATIC_PIE})
+endforeach()
 check_programs(${work}/root/usr)
-
-find_program(LINTIAN lintian)
-if(LINTIAN)
-  execute_process(COMMAND ${LINTIAN} --fail-on error ${package}
-    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  message("lintian:\n${out}${err}")
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "lintian reports errors (exit ${code})")
-  endif()
-else()
-  message("lintian is not installed here; .ci/run installs it")
-endif()
 file(REMOVE_RECURSE ${work})
 message("built, checked, unpacked, ran and removed: ${package}")

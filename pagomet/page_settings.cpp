@@ -17,7 +17,7 @@ void initPageSettings(PageRun& run) {
 void prescanSubTotals(PageRun& run, const Arguments& arguments) {
   for (int i = 1; i <= arguments.argumentCount(); ++i) {
     const std::string_view argument = arguments.argumentAt(i);
-    if (argument == "/S" || argument == "/s") run.subTotalsOn = true;
+    if (isModifier(argument) && (argument == "/S" || argument == "/s")) run.subTotalsOn = true;
   }
 }
 

@@ -25,6 +25,14 @@ std::string readWhole(const fs::path& path) {
   return text.str();
 }
 
+std::string replaceAll(std::string text, std::string_view what, std::string_view with) {
+  for (std::size_t at = text.find(what); at != std::string::npos;
+       at = text.find(what, at + with.size())) {
+    text.replace(at, what.size(), with);
+  }
+  return text;
+}
+
 fs::path freshDirectory() {
   std::string pattern = (fs::temp_directory_path() / "e2e_XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) return {};
@@ -76,7 +84,8 @@ Result run(const std::string& program, const std::vector<std::string>& args,
     argv.push_back(runner);
   }
   argv.push_back(executable);
-  argv.insert(argv.end(), args.begin(), args.end());
+  for (const std::string& arg : args)
+    argv.push_back(replaceAll(arg, kWorkDirectory, work.string()));
   std::vector<char*> pointers;
   for (std::string& a : argv)
     pointers.push_back(a.data());
@@ -121,6 +130,7 @@ Result run(const std::string& program, const std::vector<std::string>& args,
   Result result{options.output == OutputTo::file ? readWhole(outPath) : "", readWhole(errPath),
                 WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
   if (options.measureMemory) result.peakMemoryKiB = std::atol(readWhole(memoryPath).c_str());
+  result.workDirectory = work.string();
   fs::remove_all(top);
   return result;
 }
@@ -156,11 +166,12 @@ void expectCase(const std::string& program, const Case& c) {
   RunOptions options;
   options.unprivileged = c.options.unprivileged;
   const Result result = run(program, c.args, c.files, options);
+  const std::string expected = replaceAll(c.expectedOutput, kWorkDirectory, result.workDirectory);
   if (c.options.anyOrderOnWindows && onWindows()) {
-    EXPECT_EQ(sortedLines(result.output), sortedLines(c.expectedOutput)) << result.output;
-    EXPECT_EQ(result.output.size(), c.expectedOutput.size());
+    EXPECT_EQ(sortedLines(result.output), sortedLines(expected)) << result.output;
+    EXPECT_EQ(result.output.size(), expected.size());
   } else {
-    EXPECT_EQ(result.output, c.expectedOutput);
+    EXPECT_EQ(result.output, expected);
   }
   EXPECT_EQ(result.exitCode, c.expectedExitCode);
   EXPECT_EQ(result.errors, "");

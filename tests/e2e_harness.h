@@ -51,12 +51,17 @@ struct CaseName {
   }
 };
 
+/// In the arguments of a run and the expected output of a row, stands for the absolute path of
+/// the directory the program runs in (which holds the files).
+inline const std::string kWorkDirectory = "{work}";
+
 /// What one run showed.
 struct Result {
   std::string output;
   std::string errors;
-  int exitCode;             // 128 + the signal when a signal ended it
-  long peakMemoryKiB = -1;  // the most memory the program held at once, when measured
+  int exitCode;                    // 128 + the signal when a signal ended it
+  long peakMemoryKiB = -1;         // the most memory the program held at once, when measured
+  std::string workDirectory = {};  // the absolute path that kWorkDirectory stood for
 };
 
 /// Where the program's standard output goes.
@@ -71,7 +76,8 @@ struct RunOptions {
   std::function<void(const std::filesystem::path& work)> prepare;  // lays out special files
 };
 
-/// Runs program with args (each one argv entry) in a fresh directory holding files.
+/// Runs program with args (each one argv entry, kWorkDirectory replaced) in a fresh directory
+/// holding files.
 Result run(const std::string& program, const std::vector<std::string>& args,
            const std::vector<Fixture>& files, const RunOptions& options = {});
 

@@ -1,15 +1,23 @@
 // The programs under faults: entries that are no ordinary files, output that cannot be written,
-// a user break, and input of any bytes.
+// a user break (also one that was ignored at the start, and one while a write waits), and input
+// of any bytes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <regex>
+#include <set>
 
 #include "banners.h"
 #include "e2e_harness.h"
@@ -83,43 +91,235 @@ TEST(SpecialEntries, LinkToADeviceUnderWineCannotBeRead) {
 struct OutputCase {
   std::string program;
   std::vector<std::string> args;
-  int exitCode;
 };
 
-TEST(UnwritableOutput, ChangesNoExitCodeAndWritesNothingElsewhere) {
+// The line that says standard output is full: the system's own reason, on Windows its text for
+// a full disk, which Wine words as it will.
+void expectFullDeviceLine(const std::string& errors, const std::string& program) {
+  if (onWindows()) {
+    EXPECT_TRUE(std::regex_match(errors, std::regex(program + ": write error: [^\r\n]+\r\n")))
+        << errors;
+  } else {
+    EXPECT_EQ(errors, program + ": write error: No space left on device\n");
+  }
+}
+
+TEST(UnwritableOutput, EndsTheRunWithTheErrorExitCodeAndSaysWhyUnlessThePipeClosed) {
   const std::vector<Fixture> files = {{"A.TXT", std::string(65, 'x') + "\r\n"},
                                       {"B.TXT", "text\r\n"}};
-  const OutputCase cases[] = {{"margineer", {"A.TXT"}, 8},
-                              {"margineer", {"A.TXT", "B.TXT", "/V3"}, 8},
-                              {"margineer", {"NOSUCH.TXT"}, 255},
-                              {"pagomet", {"*.TXT", "/S"}, 0},
-                              {"pagomet", {"NOSUCH.TXT", "A.TXT"}, 1}};
+  // A report written at the end, progress pushed from the first file on, an error line, a
+  // total, and a report before an error.
+  const OutputCase cases[] = {{"margineer", {"A.TXT"}},
+                              {"margineer", {"A.TXT", "B.TXT", "/V3"}},
+                              {"margineer", {"NOSUCH.TXT"}},
+                              {"pagomet", {"*.TXT", "/S"}},
+                              {"pagomet", {"NOSUCH.TXT", "A.TXT"}}};
   for (const OutputTo to : {OutputTo::closedPipe, OutputTo::fullDevice}) {
     for (const OutputCase& c : cases) {
       RunOptions options;
       options.output = to;
       const Result result = run(programPath(c.program), c.args, files, options);
-      EXPECT_EQ(result.exitCode, c.exitCode) << c.program << " " << c.args[0];
-      EXPECT_EQ(result.errors, "") << c.program << " " << c.args[0];
+      const std::string label = c.program + " " + c.args[0] +
+                                (to == OutputTo::closedPipe ? " closed pipe" : " full device");
+      EXPECT_EQ(result.exitCode, c.program == "margineer" ? 255 : 1) << label;
+      if (to == OutputTo::closedPipe) {
+        EXPECT_EQ(result.errors, "") << label;
+      } else {
+        SCOPED_TRACE(label);
+        expectFullDeviceLine(result.errors, c.program);
+      }
     }
   }
+}
+
+// The names of the files in work that were opened while the watch stood.
+class OpenWatch {
+ public:
+  void watch(const fs::path& work) {
+    fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(fd_, 0);
+    ASSERT_GE(inotify_add_watch(fd_, work.c_str(), IN_OPEN), 0);
+  }
+  std::set<std::string> opened() {
+    std::set<std::string> names;
+    alignas(inotify_event) char events[64 * 1024];
+    for (ssize_t got; (got = read(fd_, events, sizeof events)) > 0;) {
+      for (char* at = events; at < events + got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        if (event->len > 0) names.insert(event->name);
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    return names;
+  }
+  ~OpenWatch() {
+    if (fd_ >= 0) close(fd_);
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+TEST(UnwritableOutput, NoMoreFilesAreOpenedAfterTheFailedWrite) {
+  // pagomet's output fills its buffer, and so meets the failed write, part of the way through
+  // 2,000 files; margineer at verbosity 3 meets it with its first progress line. LAST.TXT is
+  // the last file of either walk.
+  std::vector<Fixture> files = {{"LAST.TXT", "last\r\n"}};
+  for (int i = 0; i < 2000; ++i) {
+    files.push_back({"F" + std::to_string(10000 + i) + ".TXT", "x\r\n"});
+  }
+  const OutputCase cases[] = {{"pagomet", {"LAST.TXT", "F*.TXT"}},
+                              {"margineer", {"LAST.TXT", "F*.TXT", "/V3"}}};
+  for (const OutputTo to : {OutputTo::closedPipe, OutputTo::fullDevice}) {
+    for (const OutputCase& c : cases) {
+      OpenWatch opens;
+      RunOptions options;
+      options.output = to;
+      options.prepare = [&opens](const fs::path& work) { opens.watch(work); };
+      const Result result = run(programPath(c.program), c.args, files, options);
+      const std::set<std::string> opened = opens.opened();
+      EXPECT_EQ(result.exitCode, c.program == "margineer" ? 255 : 1) << c.program;
+      EXPECT_EQ(opened.count("LAST.TXT"), 0U) << c.program;
+      EXPECT_LT(opened.size(), 2000U) << c.program;
+      if (c.program == "pagomet") {
+        EXPECT_GT(opened.size(), 1U) << "the watch saw no open";
+      }
+    }
+  }
+}
+
+void makeHugeFile(const fs::path& work) {
+  // 64 GiB of holes: far more than can be read in the time before the break.
+  const int fd = open((work / "HUGE.DAT").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, 64LL << 30), 0);
+  close(fd);
 }
 
 TEST(UserBreak, EndsACountAtOnceWith255AndNoMessage) {
   if (onWindows()) GTEST_SKIP() << "a signal of this system; Windows has its console events";
   RunOptions options;
   options.interruptAfterMs = 300;
-  options.prepare = [](const fs::path& work) {
-    // 64 GiB of holes: far more than can be read in the time before the break.
-    const int fd = open((work / "HUGE.DAT").c_str(), O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(ftruncate(fd, 64LL << 30), 0);
-    close(fd);
-  };
+  options.prepare = makeHugeFile;
   const Result result = run(programPath("pagomet"), {"HUGE.DAT", "/S"}, {}, options);
   EXPECT_EQ(result.exitCode, 255);
   EXPECT_EQ(result.output, kPagometBanner);  // what was written before the break, and no more
   EXPECT_EQ(result.errors, "");
+}
+
+TEST(UserBreak, GivesItsOwn255WhenWhatIsLeftCannotBeWritten) {
+  if (onWindows()) GTEST_SKIP() << "a signal of this system; Windows has its console events";
+  for (const OutputTo to : {OutputTo::closedPipe, OutputTo::fullDevice}) {
+    RunOptions options;
+    options.interruptAfterMs = 300;
+    options.output = to;
+    options.prepare = makeHugeFile;
+    const Result result = run(programPath("pagomet"), {"HUGE.DAT", "/S"}, {}, options);
+    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_EQ(result.errors, "");
+  }
+}
+
+// A run whose standard output is a pipe that nobody reads until the program waits on it; then
+// SIGINT, and the pipe is read only after the program has had waitMs to end by itself.
+struct StalledRun {
+  std::string output;
+  std::string errors;
+  int exitCode = -1;
+  bool endedBeforeRead = false;
+};
+
+StalledRun interruptWhileStalled(const std::string& program, const std::vector<std::string>& args,
+                                 const std::vector<Fixture>& files, bool breakIgnored, int waitMs) {
+  StalledRun stalled;
+  char pattern[] = "/tmp/stalled_XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return stalled;
+  const fs::path top = pattern;
+  const fs::path work = top / "work";
+  fs::create_directory(work);
+  for (const Fixture& file : files)
+    std::ofstream(work / file.path, std::ios::binary) << file.content;
+  const fs::path errPath = top / "stderr";
+  std::vector<std::string> argv = {program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> pointers;
+  for (std::string& a : argv)
+    pointers.push_back(a.data());
+  pointers.push_back(nullptr);
+  int ends[2];
+  if (pipe(ends) != 0) return stalled;
+  const pid_t child = fork();
+  if (child == 0) {
+    if (breakIgnored) signal(SIGINT, SIG_IGN);  // as a shell starts a background job
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (err < 0 || dup2(ends[1], 1) < 0 || dup2(err, 2) < 0 || chdir(work.c_str()) != 0) _exit(126);
+    close(ends[0]);
+    execv(pointers[0], pointers.data());
+    _exit(127);
+  }
+  close(ends[1]);
+  // The program waits in a write once the pipe stops filling.
+  int lastSize = -1;
+  for (int polls = 0, still = 0; polls < 1000 && still < 20; ++polls) {
+    usleep(10000);
+    int size = 0;
+    ioctl(ends[0], FIONREAD, &size);
+    still = size > 0 && size == lastSize ? still + 1 : 0;
+    lastSize = size;
+  }
+  kill(child, SIGINT);
+  int status = 0;
+  for (int waited = 0; waited < waitMs && !stalled.endedBeforeRead; waited += 10) {
+    usleep(10000);
+    stalled.endedBeforeRead = waitpid(child, &status, WNOHANG) == child;
+  }
+  char buffer[64 * 1024];
+  for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
+    stalled.output.append(buffer, static_cast<std::size_t>(got));
+  close(ends[0]);
+  if (!stalled.endedBeforeRead) waitpid(child, &status, 0);
+  stalled.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  std::ifstream in(errPath, std::ios::binary);
+  stalled.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  fs::remove_all(top);
+  return stalled;
+}
+
+// margineer at verbosity 3 writes as it goes, so the pipe fills part of the way through.
+std::vector<Fixture> manyMeasuredFiles() {
+  std::vector<Fixture> files;
+  for (int i = 0; i < 300; ++i)
+    files.push_back({"F" + std::to_string(1000 + i) + ".TXT", "text\r\n"});
+  return files;
+}
+
+TEST(UserBreak, EndsAWriteThatWaitsOnAPipeAtOnceAndWritesNothingTwice) {
+  if (onWindows()) GTEST_SKIP() << "a signal of this system; Windows has its console events";
+  const std::vector<Fixture> files = manyMeasuredFiles();
+  const Result whole = run(programPath("margineer"), {"F*.TXT", "/V3"}, files);
+  const StalledRun stalled =
+      interruptWhileStalled(programPath("margineer"), {"F*.TXT", "/V3"}, files, false, 10000);
+  EXPECT_TRUE(stalled.endedBeforeRead) << "the break did not end the waiting write";
+  EXPECT_EQ(stalled.exitCode, 255);
+  EXPECT_EQ(stalled.errors, "");
+  ASSERT_GT(stalled.output.size(), 0U);
+  EXPECT_LT(stalled.output.size(), whole.output.size());
+  EXPECT_TRUE(stalled.output == whole.output.substr(0, stalled.output.size()))
+      << "what was written is no beginning of the whole report";
+}
+
+TEST(UserBreak, IgnoredAtTheStartStaysIgnored) {
+  if (onWindows()) GTEST_SKIP() << "a signal of this system; Windows has its console events";
+  const std::vector<Fixture> files = manyMeasuredFiles();
+  const Result whole = run(programPath("margineer"), {"F*.TXT", "/V3"}, files);
+  const StalledRun stalled =
+      interruptWhileStalled(programPath("margineer"), {"F*.TXT", "/V3"}, files, true, 300);
+  EXPECT_FALSE(stalled.endedBeforeRead);
+  EXPECT_EQ(stalled.exitCode, whole.exitCode);
+  EXPECT_EQ(stalled.exitCode, 38);
+  EXPECT_EQ(stalled.output.size(), whole.output.size());
+  EXPECT_TRUE(stalled.output == whole.output) << "the report differs from a run left alone";
+  EXPECT_EQ(stalled.errors, "");
 }
 
 std::string everyByteValue() {

@@ -22,12 +22,14 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string captured;
-void capture(const char* data, std::size_t size) {
+platform::WriteStatus capture(const char* data, std::size_t size) {
   captured.append(data, size);
+  return platform::WriteStatus::done;
 }
 // Inside a death test the output goes to standard error, where the test can match it.
-void toStandardError(const char* data, std::size_t size) {
-  if (write(2, data, size) < 0) return;
+platform::WriteStatus toStandardError(const char* data, std::size_t size) {
+  if (write(2, data, size) < 0) return platform::WriteStatus::failed;
+  return platform::WriteStatus::done;
 }
 
 // Runs a program's own per-file step, after a change made when the first file's turn comes.

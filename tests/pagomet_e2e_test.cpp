@@ -66,10 +66,14 @@ TEST_P(PagometTest, Runs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Help, PagometTest,
-    testing::Values(
-        Case{"NoArguments", {}, {}, kPagometBanner + kHelp, 0},
-        Case{"BlankArguments", {"  "}, {}, kPagometBanner + kHelp, 0, false, Systems::linuxOnly},
-        Case{"HelpAlone", {"--help"}, {}, kPagometBanner + kHelp, 0}),
+    testing::Values(Case{"NoArguments", {}, {}, kPagometBanner + kHelp, 0},
+                    Case{"BlankArguments",
+                         {"  "},
+                         {},
+                         kPagometBanner + kHelp,
+                         0,
+                         {.systems = Systems::linuxOnly}},
+                    Case{"HelpAlone", {"--help"}, {}, kPagometBanner + kHelp, 0}),
     CaseName());
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,62 @@
+# `cpack -G ZIP` of the Windows build gives the two programs at the top of the archive beside
+# README.txt and LICENSE.txt, which have CR LF line ends, and nothing else. The Windows build is
+# made here, from the windows preset, in a tree of its own; reported as skipped where MinGW-w64 is
+# not installed.
+find_program(MINGW_CXX x86_64-w64-mingw32-g++-posix)
+if(NOT MINGW_CXX)
+  message("skipped: MinGW-w64 (x86_64-w64-mingw32-g++-posix) is not installed")
+  return()
+endif()
+set(dir ${BUILD_DIR}/windows-package-check)
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} --preset windows -B ${dir} --fresh
+  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(code EQUAL 0)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${dir} --parallel 4
+    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+endif()
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the Windows build in ${dir} failed with ${code}:\n${out}${err}")
+endif()
+set(work ${dir}/package)
+file(REMOVE_RECURSE ${work})
+execute_process(COMMAND cpack -G ZIP --config ${dir}/CPackConfig.cmake -B ${work}
+  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(GLOB archive ${work}/*.zip)
+if(NOT code EQUAL 0 OR NOT archive)
+  message(FATAL_ERROR "cpack -G ZIP failed with ${code}:\n${out}${err}")
+endif()
+file(MAKE_DIRECTORY ${work}/unpacked)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${archive}
+  WORKING_DIRECTORY ${work}/unpacked RESULT_VARIABLE code)
+file(GLOB_RECURSE found LIST_DIRECTORIES true RELATIVE ${work}/unpacked ${work}/unpacked/*)
+list(SORT found)
+set(expected LICENSE.txt README.txt margineer.exe pagomet.exe)
+if(NOT code EQUAL 0 OR NOT found STREQUAL expected)
+  message(FATAL_ERROR "${archive} holds '${found}', not '${expected}' (unpacked with ${code})")
+endif()
+
+foreach(program margineer.exe pagomet.exe)
+  file(READ ${work}/unpacked/${program} head LIMIT 2 HEX)
+  if(NOT head STREQUAL "4d5a")  # MZ
+    message(FATAL_ERROR "${program} is not a Windows program")
+  endif()
+endforeach()
+# As hexadecimal bytes, " 0d 0a" apart: file(READ) as text would drop the carriage returns.
+function(spaced_bytes file out)
+  file(READ ${file} hex HEX)
+  string(REGEX REPLACE "(..)" " \\1" spaced "${hex}")
+  set(${out} "${spaced}" PARENT_SCOPE)
+endfunction()
+foreach(pair README.md:README.txt LICENSE:LICENSE.txt)
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 source)
+  list(GET pair 1 name)
+  spaced_bytes(${work}/unpacked/${name} text)
+  spaced_bytes(${SOURCE_DIR}/${source} original)
+  string(REPLACE " 0d 0a" " 0a" unix "${text}")
+  string(REPLACE " 0d 0a" "" bare "${text}")
+  if(bare MATCHES " 0[ad]" OR NOT unix STREQUAL original OR NOT text MATCHES " 0d 0a$")
+    message(FATAL_ERROR "${name} is not ${source} with CR LF line ends")
+  endif()
+endforeach()
+message("${archive}: ${found}")
