@@ -5,17 +5,42 @@
 #include <cstdint>
 
 #include "char_set.h"
+#include "column_masks.h"
 
 /// Called once for each progress dot while a scan runs.
 using DotWriter = void (*)(void* context);
 
+/// The progress dots of one scan: what it is asked for, and what it wrote.
+struct ScanProgress {
+  std::size_t dotStep = 0;  // a dot after every byte whose 1-based position is a multiple of it
+  DotWriter writeDot = nullptr;
+  void* context = nullptr;      // handed to writeDot
+  std::size_t dotsWritten = 0;  // set by the scan
+};
+
+/// What the line feed that ends a line adds to the line's width.
+enum class LineFeedWidth { oneColumn, noColumn };
+
 /// Measures bytes[0, size): gives the widest line in printed columns
 /// (a carriage return goes back to column 0, a backspace one column, a tab to the next multiple
 /// of 8; a line feed or Ctrl-Z ends a line, a Ctrl-Z at the start of a line ends the scan).
-/// When dotStep is not 0, writeDot runs after every byte whose 1-based position is a multiple
-/// of dotStep; the number of dots written is returned in dots. When seenChars is given, it is
-/// set to the byte values met (a carriage return only when a byte other than a line feed
-/// follows it within its line).
+/// When seenChars is given, it is set to the byte values met (a carriage return only when a
+/// byte other than a line feed follows it within its line). With progress and a dotStep that
+/// is not 0, writeDot runs after every byte whose 1-based position is a multiple of dotStep.
 std::uint32_t findLongestLine(const std::uint8_t* bytes, std::size_t size, CharSet* seenChars,
-                              std::size_t dotStep = 0, DotWriter writeDot = nullptr,
-                              void* dotContext = nullptr, std::size_t* dots = nullptr);
+                              LineFeedWidth lineFeed = LineFeedWidth::oneColumn,
+                              ScanProgress* progress = nullptr);
+
+/// The ways through a 64-byte block that a scan may take; the exact loop, byte by byte, takes
+/// every block that the others leave.
+enum class BlockPaths {
+  exactLoopOnly,
+  plainLines,  // and a block of only ordinary bytes, line feeds and CR LF: one step per line
+  all,         // and any other block up to a Ctrl-Z: one step per tab, backspace, line end, lone CR
+};
+
+/// findLongestLine with the masks of `kind` (which the processor must have) and only `paths`;
+/// for the tests that hold every way through against the others.
+std::uint32_t findLongestLineWith(ScanKind kind, BlockPaths paths, const std::uint8_t* bytes,
+                                  std::size_t size, CharSet* seenChars, LineFeedWidth lineFeed,
+                                  ScanProgress* progress);

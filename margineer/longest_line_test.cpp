@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
+
+#include "longest_line_testing.h"
 
 namespace {
 
@@ -72,10 +75,39 @@ TEST_P(LongestLineTest, MeasuresAndCollects) {
     const auto b = static_cast<std::uint8_t>(v);
     EXPECT_EQ(seen.contains(b), expected.contains(b)) << "byte " << v;
   }
+  EXPECT_EQ(everyScanDifference(c.bytes, 0), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LongestLineTest, testing::ValuesIn(kCases),
                          [](const auto& info) { return info.param.name; });
+
+// With line feeds that count no column, only the line feed that ends a line changes.
+TEST(LongestLineWithoutLineFeedColumn, OnlyTheEndingLineFeedChanges) {
+  const struct {
+    std::string bytes;
+    std::uint32_t longest;
+  } cases[] = {{"abc\n", 3},
+               {"\n\n", 0},
+               {"abc\r\n", 3},
+               {"\r\n", 0},
+               {"abc\r\nde\n", 3},
+               {"a\tb\n", 9},
+               {"abcdef\rxy\n", 6},
+               {"abc\b\n", 3},
+               {"abc\x1a"
+                "defgh\n",
+                5},
+               {std::string(80, 'x') + "\n" + std::string(79, 'y') + "\n", 80}};
+  for (const auto& c : cases) {
+    CharSet seen;
+    CharSet seenWithColumn;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(c.bytes.data());
+    EXPECT_EQ(findLongestLine(bytes, c.bytes.size(), &seen, LineFeedWidth::noColumn), c.longest)
+        << c.bytes;
+    findLongestLine(bytes, c.bytes.size(), &seenWithColumn);
+    EXPECT_EQ(seen, seenWithColumn) << c.bytes;
+  }
+}
 
 void countDot(void* context) {
   ++*static_cast<int*>(context);
@@ -97,27 +129,63 @@ TEST(LongestLineProgress, DotsFollowEveryMultipleOfTheStepUpToTheLastByteTaken) 
                 0}};
   for (const auto& c : cases) {
     int dots = 0;
-    std::size_t reported = 0;
+    ScanProgress progress{c.bytes.size() / 3, countDot, &dots};
     CharSet seen;
     findLongestLine(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size(), &seen,
-                    c.bytes.size() / 3, countDot, &dots, &reported);
+                    LineFeedWidth::oneColumn, &progress);
     EXPECT_EQ(dots, c.dots) << c.bytes.size();
-    EXPECT_EQ(reported, static_cast<std::size_t>(c.dots));
+    EXPECT_EQ(progress.dotsWritten, static_cast<std::size_t>(c.dots));
   }
 }
 
 TEST(LongestLineProgress, DotsDoNotChangeTheMeasure) {
   const std::string text =
       "short\r\n\ta much longer line\b\b\r\nmid\x1a"
-      "tail\r\n";
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+      "tail\r\n" +
+      std::string(150, 'z') + "\r\n\t\tend";
   for (std::size_t step = 1; step <= text.size(); ++step) {
-    CharSet plain;
-    CharSet dotted;
-    int dots = 0;
-    EXPECT_EQ(findLongestLine(bytes, text.size(), &dotted, step, countDot, &dots),
-              findLongestLine(bytes, text.size(), &plain));
-    EXPECT_EQ(plain, dotted);
+    EXPECT_EQ(everyScanDifference(text, step), "") << "step " << step;
+  }
+}
+
+// Each byte that steps the column otherwise, at every place around the block boundaries, in
+// lines that begin in one block and end in the next.
+TEST(LongestLineBlocks, EveryWayThroughABlockAgreesWithTheAlgorithm) {
+  const std::string patterns[] = {"\r\n",   "\r",     "\n",     "\t",       "\b",     "\x1a",
+                                  "\n\x1a", "\r\x1a", "\r\r\n", "\b\b\r\n", "\t\r\n", "\n\n"};
+  for (const std::string& pattern : patterns) {
+    for (std::size_t offset = 0; offset < 200; ++offset) {
+      std::string text;
+      for (std::size_t i = 0; i < offset; ++i)
+        text += static_cast<char>('a' + i % 26);
+      text += pattern;
+      text += std::string(70, 'x') + pattern + "yz\r\n" + pattern;
+      const std::string difference = everyScanDifference(text, 0);
+      ASSERT_EQ(difference, "") << "pattern " << testing::PrintToString(pattern) << " at "
+                                << offset;
+    }
+  }
+}
+
+// Random texts of the bytes that matter and some that do not, in all lengths up to a few blocks.
+TEST(LongestLineBlocks, RandomTextsAgreeWithTheAlgorithm) {
+  const std::string alphabet = "ab \t\b\r\n\x1a\x0c\x7f\x80\xff\x00";
+  std::mt19937 random(12345);
+  for (int round = 0; round < 3000; ++round) {
+    const std::size_t size = random() % 400;
+    // Mostly ordinary text, so that whole blocks take the faster ways too.
+    const unsigned specialsIn = 2 + random() % 60;
+    std::string text;
+    for (std::size_t i = 0; i < size; ++i) {
+      const bool special = random() % specialsIn == 0;
+      const bool ctrlZ = random() % 500 == 0;
+      text += ctrlZ     ? '\x1a'
+              : special ? alphabet[random() % alphabet.size()]
+                        : static_cast<char>('a' + random() % 26);
+      if (!special && random() % 40 == 0) text += random() % 2 ? "\r\n" : "\n";
+    }
+    const std::size_t step = round % 3 == 0 ? text.size() / 3 : 0;
+    ASSERT_EQ(everyScanDifference(text, step), "") << testing::PrintToString(text);
   }
 }
 

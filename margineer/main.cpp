@@ -11,7 +11,7 @@ class MargineerHooks final : public ProgramHooks {
  public:
   void initSettings(Frame&) override { initWidthSettings(run_); }
   void showHelp(Frame& frame) override { showWidthHelp(frame.out); }
-  void prescanSwitches(Frame& frame) override { prescanVerbosity(run_, frame.arguments); }
+  void prescanSwitches(Frame& frame) override { prescanWidthSwitches(run_, frame.arguments); }
   void applyModifier(Frame&, std::string_view argument) override {
     applyWidthModifier(run_, argument);
   }

@@ -55,15 +55,18 @@ CharSet* seenCharsIfWarned(WidthRun& run) {
 
 void scanWidthFile(Frame& frame, WidthRun& run) {
   if (!showsProgress(run)) {
-    run.longestLine = findLongestLine(run.readBuffer, run.bytesRead, seenCharsIfWarned(run));
+    run.longestLine =
+        findLongestLine(run.readBuffer, run.bytesRead, seenCharsIfWarned(run), run.lineFeedWidth);
     return;
   }
   frame.out.write("Finding longest line");
   frame.out.push();
-  std::size_t dots = 0;
+  ScanProgress progress{run.bytesRead / 3, writeDot, &frame.out};
   run.longestLine = findLongestLine(run.readBuffer, run.bytesRead, seenCharsIfWarned(run),
-                                    run.bytesRead / 3, writeDot, &frame.out, &dots);
-  if (dots < 3) frame.out.write(std::string_view("...", 3 - dots));
+                                    run.lineFeedWidth, &progress);
+  if (progress.dotsWritten < 3) {
+    frame.out.write(std::string_view("...", 3 - progress.dotsWritten));
+  }
   frame.out.write("done.").endLine();
 }
 

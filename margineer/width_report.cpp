@@ -1,11 +1,19 @@
 #include "width_report.h"
 
+#include <array>
 #include <string>
 
 #include "fixed_text.h"
 #include "special_chars.h"
 
 namespace {
+
+// The rule that closes every full report: 79 hyphens.
+constexpr std::array<char, 79> kRule = [] {
+  std::array<char, 79> rule{};
+  rule.fill('-');
+  return rule;
+}();
 
 // The values one report prints; all of them are computed before the first line is written.
 struct WidthFigures {
@@ -70,7 +78,7 @@ void reportWidth(Frame& frame, WidthRun& run) {
     out.write(" or more characters per inch.").endLine();
   }
   if (run.verbosity >= 2) warnSpecialChars(out, run.seenChars, run.verbosity);
-  out.endLine().write(std::string(79, '-')).endLine();
+  out.endLine().write(std::string_view(kRule.data(), kRule.size())).endLine();
 }
 
 int widthExitCode(const WidthRun& run) {

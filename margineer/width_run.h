@@ -5,6 +5,7 @@
 
 #include "char_set.h"
 #include "decimal_real.h"
+#include "longest_line.h"
 #include "platform.h"
 
 /// Everything margineer keeps for one run; one instance, alive from start-up to exit.
@@ -20,4 +21,5 @@ struct WidthRun {
   CharSet seenChars;
   std::int32_t margin = 0;
   std::uint8_t verbosity = 1;
+  LineFeedWidth lineFeedWidth = LineFeedWidth::oneColumn;  // /U: the line end counts no column
 };

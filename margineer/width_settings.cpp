@@ -7,14 +7,16 @@ void initWidthSettings(WidthRun& run) {
   run.pageWidth = DecimalReal::fromInteger(8);
   run.pitch = DecimalReal::fromInteger(10);
   run.verbosity = 1;
+  run.lineFeedWidth = LineFeedWidth::oneColumn;
   run.longestLine = 0;
   run.seenChars.makeEmpty();
   run.margin = 0;
 }
 
-void prescanVerbosity(WidthRun& run, const Arguments& arguments) {
+void prescanWidthSwitches(WidthRun& run, const Arguments& arguments) {
   for (int i = 1; i <= arguments.argumentCount(); ++i) {
     const std::string_view argument = arguments.argumentAt(i);
+    if (argument == "/U" || argument == "/u") run.lineFeedWidth = LineFeedWidth::noColumn;
     if (argument.size() < 2 || !isModifier(argument) ||
         (argument[1] != 'V' && argument[1] != 'v')) {
       continue;

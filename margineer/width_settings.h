@@ -1,4 +1,5 @@
-// margineer's start values and its three switches: /W# page width, /P# pitch, /V# verbosity.
+// margineer's start values and its switches: /W# page width, /P# pitch, /V# verbosity, /U line
+// feeds that count no column.
 #pragma once
 
 #include <string_view>
@@ -6,11 +7,14 @@
 #include "arguments.h"
 #include "width_run.h"
 
-/// Start values: page width 8.0, pitch 10.0, verbosity 1, nothing measured yet.
+/// Start values: page width 8.0, pitch 10.0, verbosity 1, a line feed one column, nothing
+/// measured yet.
 void initWidthSettings(WidthRun& run);
 
-/// Takes the last valid /V# of all the arguments as the verbosity (its low 8 bits).
-void prescanVerbosity(WidthRun& run, const Arguments& arguments);
+/// Looks at all the arguments for the switches that hold for the whole run: the last valid /V#
+/// gives the verbosity (its low 8 bits), and /U or /u anywhere makes the line feed that ends a
+/// line count no column.
+void prescanWidthSwitches(WidthRun& run, const Arguments& arguments);
 
 /// Applies /W# or /P# met by the walk; anything else, or a number that breaks the rule, does
 /// nothing.

@@ -370,6 +370,52 @@ INSTANTIATE_TEST_SUITE_P(
              38}),
     CaseName());
 
+// /U: the line feed that ends a line counts no column, for the whole run; nothing else changes.
+const std::string kLinuxText = std::string(80, 'x') + "\n" + std::string(40, 'y') + "\n\n";
+const std::string kMixedText = "ab\rcdef\r\n\tx\bq\n\n";  // widths 4, 9 and 0 under /U
+
+INSTANTIATE_TEST_SUITE_P(
+    LinuxLineEnds, MargineerTest,
+    testing::Values(
+        Case{"EightyColumnLinuxFileFits",
+             {"A.TXT", "/U"},
+             {{"A.TXT", kLinuxText}},
+             kMargineerBanner + fits("A.TXT", "8.0", 80, "8.0", "10.00", 0),
+             0},
+        Case{"WithoutTheSwitchTheLineFeedCounts",
+             {"A.TXT"},
+             {{"A.TXT", kLinuxText}},
+             kMargineerBanner + cannotFit("A.TXT", "8.0", 81, "8.1", "10.00", "10.13"),
+             255},
+        Case{"LowerCaseAnywhereHoldsForEveryFile",
+             {"/u", "A.TXT", "/V0", "B.TXT"},
+             {{"A.TXT", "abc\n"}, {"B.TXT", "\n\n\r\n"}},
+             kMargineerBanner + lines({"", "B.TXT is 0 characters (0.0 inches) wide.",
+                                       "A.TXT is 3 characters (0.3 inches) wide."}),
+             39},
+        Case{"OnlyTheTwoTextsAreTheSwitch",
+             {"A.TXT", "/U2", "/UU", "/Ux", "/V0"},
+             {{"A.TXT", "abc\n"}},
+             kMargineerBanner + lines({"", "A.TXT is 4 characters (0.4 inches) wide."}),
+             38},
+        Case{"CarriageReturnsTabsBackspacesAndWarningsUnchanged",
+             {"A.TXT", "/V3", "/U"},
+             {{"A.TXT", kMixedText}},
+             kMargineerBanner + lines({""}) + progress("A.TXT", kMixedText.size()) +
+                 lines({"", "Carriage width = 8.0 inches.", "",
+                        "A.TXT is 9 characters wide (0.9 inches at 10.00 characters per inch).", "",
+                        "Suggested left margin for A.TXT:  36 characters.", "",
+                        "WARNING!     The following appear in the file:",
+                        kIndent + "backspace characters", kIndent + "tab characters",
+                        kIndent + "carriage returns within lines", "", kRule}),
+             36},
+        Case{"WidthAndPitchSwitchesStillApply",
+             {"A.TXT", "/W10", "/U", "/P12"},
+             {{"A.TXT", kLinuxText}},
+             kMargineerBanner + fits("A.TXT", "10.0", 80, "6.7", "12.00", 20),
+             20}),
+    CaseName());
+
 INSTANTIATE_TEST_SUITE_P(
     Errors, MargineerTest,
     testing::Values(

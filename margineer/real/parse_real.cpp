@@ -1,5 +1,6 @@
 #include "parse_real.h"
 
+#include "big_unsigned.h"
 #include "parse_integer.h"
 
 namespace {

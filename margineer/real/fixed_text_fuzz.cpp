@@ -1,4 +1,6 @@
-// Fuzz target: fixedText of any real against the rule applied to the C library's exact digits.
+// Fuzz target: fixedText of any real, and of the quotients a report prints, against the rule
+// applied to the C library's exact digits; the 64-bit shortcut against the exact digits it
+// replaces.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -59,9 +61,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DecimalReal::Bytes bytes;
   for (std::size_t i = 0; i < bytes.size(); ++i)
     bytes[i] = data[i];
-  const DecimalReal x = DecimalReal::fromBytes(bytes);
+  DecimalReal x = DecimalReal::fromBytes(bytes);
+  if ((data[6] & 0x20) != 0 && !x.isZero()) {
+    // A width as a report prints it: columns (the next two bytes) over a pitch or page width.
+    const int columns = size >= 9 ? data[7] | data[8] << 8 : 0;
+    const auto quotient = divide(DecimalReal::fromInteger(columns), x);
+    if (!quotient) return 0;
+    x = *quotient;
+  }
   const int decimals = 1 + (data[6] & 1);
   const int width = (data[6] >> 1) & 15;
-  if (fixedText(x, decimals, width) != reference(x, decimals, width)) std::abort();
+  const std::string want = reference(x, decimals, width);
+  if (exactFixedText(x, decimals, width) != want) std::abort();
+  if (fixedText(x, decimals, width) != want) std::abort();
   return 0;
 }

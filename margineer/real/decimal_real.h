@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "big_unsigned.h"
+#include "uint128.h"
 
 /// A real of sign, 8-bit exponent (bias 129, 0 means zero) and 39 fraction bits under a hidden 1.
 class DecimalReal {

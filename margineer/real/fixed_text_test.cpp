@@ -56,6 +56,7 @@ TEST_P(FixedTextTest, WritesTheRoundedFixedForm) {
   const auto value = parseReal(c.value);
   ASSERT_TRUE(value.has_value()) << c.value;
   EXPECT_EQ(fixedText(*value, c.decimals, c.width), c.text) << c.value;
+  EXPECT_EQ(exactFixedText(*value, c.decimals, c.width), c.text) << c.value;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FixedTextTest, testing::ValuesIn(kCases));
@@ -70,6 +71,30 @@ TEST(FixedTextCrossCheck, AgreesWithDoubleWhereDoubleIsExactEnough) {
       std::snprintf(expected, sizeof expected, "%3.1f",
                     static_cast<double>(columns) / pitch + 1e-12);
       EXPECT_EQ(fixedText(*q, 1, 3), expected) << columns << "/" << pitch;
+    }
+  }
+}
+
+// The 64-bit shortcut takes every value below 10^10 (one decimal) or 10^9 (two): each width
+// of a 64000-byte line at the pitches and page widths people use, and the values at the edge.
+TEST(FixedTextCrossCheck, ShortcutAgreesWithTheExactDigits) {
+  for (const char* divisor : {"10", "12", "16.666", "17.1", "8", "0.3", "7E-3", "1E-7"}) {
+    const DecimalReal d = *parseReal(divisor);
+    for (int columns = 0; columns <= 512000; columns += columns < 2000 ? 1 : 997) {
+      const auto q = divide(DecimalReal::fromInteger(columns), d);
+      ASSERT_TRUE(q.has_value());
+      for (const int decimals : {0, 1, 2, 3, 6}) {
+        ASSERT_EQ(fixedText(*q, decimals, 4), exactFixedText(*q, decimals, 4))
+            << columns << "/" << divisor << " with " << decimals;
+      }
+    }
+  }
+  for (const char* edge : {"9999999999.94", "9999999999.95", "9999999999.96", "999999999.994",
+                           "999999999.995", "99999999999.95", "0.05", "0.049999999999",
+                           "0.0499999999999999", "-0.05", "-9999999999.95", "1E-39"}) {
+    const DecimalReal x = *parseReal(edge);
+    for (const int decimals : {1, 2}) {
+      EXPECT_EQ(fixedText(x, decimals, 3), exactFixedText(x, decimals, 3)) << edge;
     }
   }
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-__extension__ typedef unsigned __int128 Uint128;
+#include "uint128.h"
 
 /// An unsigned integer of up to 1280 bits; enough for every exact value the real type meets.
 class BigUnsigned {

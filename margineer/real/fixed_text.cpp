@@ -1,5 +1,7 @@
 #include "fixed_text.h"
 
+#include "big_unsigned.h"
+
 namespace {
 
 constexpr std::size_t kDecidingDigits = 12;
@@ -79,9 +81,63 @@ bool increment(std::string& digits) {
   return true;
 }
 
+// Right-aligns text in a field of at least width characters.
+void align(std::string& text, int width) {
+  if (text.size() < static_cast<std::size_t>(width)) {
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  }
+}
+
+// The text when |x| times 10^(decimals + 1) is below 10^12, as for every width and pitch of an
+// ordinary report. The digits up to the deciding one are then all among the first 12
+// significant ones, so the cut at 12 digits changes nothing, and they are the digits of a
+// 64-bit integer: a 40-bit significand times a power of ten below 2^24, shifted right.
+// The text is written at the end of `buffer`; gives where it begins, or nothing for other values.
+constexpr std::size_t kBufferSize = 48;
+const char* fixedTextIn64Bits(const DecimalReal& x, int decimals, int width,
+                              char (&buffer)[kBufferSize]) {
+  if (decimals < 0 || decimals > 6 || width > 32) return nullptr;
+  std::uint64_t scale = 10;
+  for (int i = 0; i < decimals; ++i)
+    scale *= 10;
+  std::uint64_t scaled = 0;
+  if (!x.isZero()) {
+    const int e = x.binaryExponent();
+    if (e >= 0) return nullptr;  // at least 2^39
+    scaled = -e >= 64 ? 0 : (x.significand() * scale) >> -e;
+  }
+  constexpr std::uint64_t kTwelveDigits = 1000000000000ULL;
+  if (scaled >= kTwelveDigits) return nullptr;
+  std::uint64_t rest = scaled / 10 + (scaled % 10 >= 5 ? 1 : 0);
+  // At most a sign, 13 digits and a point, right-aligned in up to 32 characters.
+  char* const end = buffer + kBufferSize;
+  char* at = end;
+  for (int i = 0; i < decimals; ++i) {
+    *--at = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  *--at = '.';
+  do {
+    *--at = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (x.isNegative()) *--at = '-';
+  while (end - at < width)
+    *--at = ' ';
+  return at;
+}
+
 }  // namespace
 
 std::string fixedText(const DecimalReal& x, int decimals, int width) {
+  char buffer[kBufferSize];
+  if (const char* text = fixedTextIn64Bits(x, decimals, width, buffer)) {
+    return std::string(text, static_cast<std::size_t>(buffer + kBufferSize - text));
+  }
+  return exactFixedText(x, decimals, width);
+}
+
+std::string exactFixedText(const DecimalReal& x, int decimals, int width) {
   const auto places = static_cast<std::size_t>(decimals);
   std::size_t integerDigits = 0;
   std::string digits = exactDigits(x, integerDigits);
@@ -101,8 +157,6 @@ std::string fixedText(const DecimalReal& x, int decimals, int width) {
   text += integerPart;
   text += '.';
   text += digits.substr(integerDigits);
-  if (text.size() < static_cast<std::size_t>(width)) {
-    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  }
+  align(text, width);
   return text;
 }
