@@ -59,7 +59,6 @@ void countFile(Frame& frame, PageRun& run) {
   run.filePages = 0;
   ++run.totalFiles;
   ++run.subTotalFiles;
-  frame.state.anyFileProcessed = true;
 
   LineScanner lines;
   PageCounter counter(run);
