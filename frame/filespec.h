@@ -1,14 +1,25 @@
 // Filespec expansion: a path whose last part may hold `*` and `?`, turned into files.
 #pragma once
 
+#include <string>
 #include <string_view>
 
-struct Frame;
+#include "platform.h"
 
-/// The directory part of filespec: up to and including the last separator before its last
-/// character, or empty.
-std::string_view directoryPrefix(std::string_view filespec);
+/// Receives the files of an expansion, one at a time.
+class FoundFileHandler {
+ public:
+  /// Handles the file at path: the filespec's directory prefix as typed, then the found name.
+  virtual void handleFile(const std::string& path) = 0;
 
-/// Hands every file that the filespec at argIndex matches to processFile, in search order;
-/// ends the program when the search finds nothing.
-void expandFilespec(Frame& frame);
+ protected:
+  ~FoundFileHandler() = default;
+};
+
+/// What an expansion came to.
+enum class ExpansionResult { filesHandled, noMatchingFile, directoryNotFound };
+
+/// Hands every file that filespec matches to handler, in search order, the search keeping its
+/// listings in cache; when the search fails, handles nothing and says why.
+ExpansionResult expandFilespec(std::string_view filespec, platform::SearchCache& cache,
+                               FoundFileHandler& handler);

@@ -1,4 +1,5 @@
-// Fuzz target: nameMatches against a backtracking reference, and case never mattering.
+// Fuzz target: nameMatches against a backtracking reference, case never mattering, and the
+// cost bound of pattern length times name length.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,18 +15,19 @@ bool sameLetter(char a, char b) {
   return up(a) == up(b);
 }
 
-bool optionalQuestion(std::string_view p, std::size_t i) {
-  while (i < p.size() && p[i] == '?')
-    ++i;
-  return i == p.size() || p[i] == '.';
-}
-
 // Backtracking over (pattern place, name place), each pair answered once: a pattern of many
 // stars would otherwise take exponential time.
 class Matcher {
  public:
   Matcher(std::string_view p, std::string_view n)
-      : p_(p), n_(n), memo_((p.size() + 1) * (n.size() + 1), -1) {}
+      : p_(p), n_(n), optional_(p.size() + 1, false), memo_((p.size() + 1) * (n.size() + 1), -1) {
+    // A `?` may match nothing when only `?` stand between it and a `.` or the end.
+    bool beforeDotOrEnd = true;
+    for (std::size_t i = p.size(); i-- > 0;) {
+      if (p[i] != '?') beforeDotOrEnd = p[i] == '.';
+      optional_[i] = p[i] == '?' && beforeDotOrEnd;
+    }
+  }
   bool at(std::size_t i, std::size_t j) {
     signed char& known = memo_[i * (n_.size() + 1) + j];
     if (known < 0) known = compute(i, j) ? 1 : 0;
@@ -33,23 +35,20 @@ class Matcher {
   }
 
  private:
+  // A star either ends here or takes one more character, so each pair costs a constant.
   bool compute(std::size_t i, std::size_t j) {
     if (i == p_.size()) return j == n_.size();
-    if (p_[i] == '*') {
-      for (std::size_t k = j; k <= n_.size(); ++k) {
-        if (at(i + 1, k)) return true;
-      }
-      return false;
-    }
+    if (p_[i] == '*') return at(i + 1, j) || (j < n_.size() && at(i, j + 1));
     if (p_[i] == '?') {
       if (j < n_.size() && at(i + 1, j + 1)) return true;
-      return optionalQuestion(p_, i) && at(i + 1, j);
+      return optional_[i] && at(i + 1, j);
     }
     return j < n_.size() && sameLetter(p_[i], n_[j]) && at(i + 1, j + 1);
   }
 
   std::string_view p_;
   std::string_view n_;
+  std::vector<bool> optional_;
   std::vector<signed char> memo_;
 };
 
@@ -58,9 +57,11 @@ bool match(std::string_view p, std::string_view n) {
 }
 
 bool reference(std::string_view p, std::string_view n) {
+  if (n.size() > NamePattern::kMaxNameLength) return false;
   if (match(p, n)) return true;
-  return p.size() >= 2 && p.substr(p.size() - 2) == ".*" && n.find('.') == std::string_view::npos &&
-         match(p.substr(0, p.size() - 2), n);
+  if (n.find('.') != std::string_view::npos) return false;
+  if (p.size() >= 2 && p.substr(p.size() - 2) == ".*") return match(p.substr(0, p.size() - 2), n);
+  return !p.empty() && p.back() == '.' && match(p.substr(0, p.size() - 1), n);
 }
 
 std::string flipCase(std::string_view s) {
@@ -81,9 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::size_t split = input.find('\0');
   if (split == std::string_view::npos) return 0;
-  const std::string_view pattern = input.substr(0, split).substr(0, 24);
-  const std::string_view name = input.substr(split + 1).substr(0, 24);
-  const bool got = nameMatches(pattern, name);
+  const std::string_view pattern = input.substr(0, split);
+  const std::string_view name = input.substr(split + 1);
+  std::size_t steps = 0;
+  const bool got = NamePattern(pattern).matches(name, &steps);
+  if (steps > (pattern.size() + 1) * (name.size() + 1)) std::abort();
   if (got != reference(pattern, name)) std::abort();
   if (got != nameMatches(flipCase(pattern), name)) std::abort();
   if (got != nameMatches(pattern, flipCase(name))) std::abort();

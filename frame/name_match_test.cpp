@@ -2,7 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
+
+std::string repeat(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i)
+    out += piece;
+  return out;
+}
 
 struct Case {
   const char* pattern;
@@ -35,7 +44,17 @@ const Case kCases[] = {
     {"*", "", true},
     {"a*b*c", "aXXbYYc", true},
     {"a*b*c", "aXXcYYb", false},
-    {"*.", "README", false},
+    {"*.", "README", true},  // a final `.` also finds the names without a dot
+    {"*.", "A.TXT", false},
+    {"*.", "NOTES.", true},
+    {"NOTES.", "notes", true},
+    {"NOTES.", "NOTES.TXT", false},
+    {"A.B.", "A.B", false},  // the rest holds a dot: only a name without one is let through
+    {"??.", "ABC", false},
+    {"??.", "AB", true},
+    {"x.*", "X", true},
+    {"x.*", "x.", true},
+    {"x.**", "x", false},  // only a final `.*` lets a name without a dot through
     {"a.*", "ab.c", false},
     {"x*.*", "xy", true},
     {"[ab].txt", "[ab].txt", true},  // brackets are ordinary characters
@@ -55,5 +74,35 @@ TEST_P(NameMatchTest, FollowsTheSearchHabits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NameMatchTest, testing::ValuesIn(kCases));
+
+// A long run of `?` or of stars costs no more than one pass over the name per pattern character.
+TEST(NameMatchCost, StaysWithinPatternTimesNameLength) {
+  const std::string name(255, 'x');
+  const std::string patterns[] = {std::string(40000, '?'), std::string(40000, '?') + ".",
+                                  std::string(254, '?') + "y", repeat("*?", 5000) + "x",
+                                  repeat("?*", 5000) + ".*"};
+  for (const std::string& text : patterns) {
+    const NamePattern pattern(text);
+    std::size_t steps = 0;
+    pattern.matches(name, &steps);
+    EXPECT_LE(steps, (text.size() + 1) * (name.size() + 1)) << text.substr(0, 20);
+    EXPECT_GT(steps, 0U);
+  }
+  std::size_t steps = 0;
+  EXPECT_TRUE(NamePattern(std::string(40000, '?')).matches("short", &steps));
+  EXPECT_LE(steps, 6U * 2);  // one run: a single spread over the name
+}
+
+TEST(NameMatchCost, PlainNamesAreKnownAsSuch) {
+  EXPECT_TRUE(NamePattern("A.TXT").isPlainName());
+  EXPECT_TRUE(NamePattern("NOTES.").isPlainName());
+  EXPECT_FALSE(NamePattern("A?.TXT").isPlainName());
+  EXPECT_FALSE(NamePattern("*.TXT").isPlainName());
+}
+
+TEST(NameMatchCost, NamesLongerThanAnySystemHoldsNeverMatch) {
+  EXPECT_TRUE(nameMatches("*", std::string(NamePattern::kMaxNameLength, 'x')));
+  EXPECT_FALSE(nameMatches("*", std::string(NamePattern::kMaxNameLength + 1, 'x')));
+}
 
 }  // namespace

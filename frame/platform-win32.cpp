@@ -1,5 +1,5 @@
-// The platform services on Windows: the console programs' raw command line, the directory
-// search of the system, and the standard output handle in binary.
+// The platform services on Windows: the console programs' raw command line and the standard
+// output handle in binary.
 #include <windows.h>
 
 #include <string>
@@ -35,29 +35,6 @@ std::string_view skipProgramName(std::string_view line) {
       ++at;
   }
   return line.substr(at);
-}
-
-bool isOrdinaryFile(DWORD attributes) {
-  constexpr DWORD kNeverMatch = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
-                                FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
-  return (attributes & kNeverMatch) == 0;
-}
-
-// CON, NUL, COM1 and the like name devices in every directory, with any extension; reading
-// CON would wait on the console, so none of them ever matches.
-bool namesADevice(std::string_view name) {
-  std::string stem(name.substr(0, name.find('.')));
-  while (!stem.empty() && stem.back() == ' ')
-    stem.pop_back();
-  for (char& c : stem) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL" || stem == "CONIN$" ||
-      stem == "CONOUT$") {
-    return true;
-  }
-  return stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) &&
-         stem[3] >= '1' && stem[3] <= '9';
 }
 
 }  // namespace
@@ -138,52 +115,6 @@ void exitProcess(int code) {
 
 bool isDirectorySeparator(char c) {
   return c == '\\' || c == ':' || c == '/';
-}
-
-int DirectorySearch::findFirst(std::string_view filespec) {
-  names_.clear();
-  next_ = 0;
-  WIN32_FIND_DATAA found;
-  const std::string spec(filespec);
-  HANDLE search = FindFirstFileA(spec.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    const bool noMatch = error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES ||
-                         error == ERROR_INVALID_NAME;
-    return noMatch ? kNoMoreFiles : kDirectoryNotFound;
-  }
-  do {
-    pollUserBreak();
-    if (isOrdinaryFile(found.dwFileAttributes) && !namesADevice(found.cFileName)) {
-      names_.emplace_back(found.cFileName);
-    }
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return findNext();
-}
-
-bool InputFile::open(const std::string& path) {
-  close();
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  handle_ = reinterpret_cast<std::intptr_t>(file);
-  return true;
-}
-
-std::int64_t InputFile::read(void* buffer, std::size_t size) {
-  pollUserBreak();
-  const DWORD want = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
-  DWORD got = 0;
-  if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, want, &got, nullptr)) {
-    return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
-  }
-  return got;
-}
-
-void InputFile::close() {
-  if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
-  handle_ = -1;
 }
 
 }  // namespace platform

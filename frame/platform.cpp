@@ -2,6 +2,7 @@
 #include "platform.h"
 
 #include "platform_shared.h"
+#include "platform_test_hooks.h"
 
 namespace platform {
 
@@ -13,6 +14,11 @@ bool breakStopsWrites() {
   return userBreakArrived() && userBreakAction != nullptr;
 }
 }  // namespace shared
+
+namespace test_hooks {
+bool (*beforeDirectoryEntry)() = nullptr;
+void (*beforeOpen)(const std::string& path) = nullptr;
+}  // namespace test_hooks
 
 std::string_view commandTail() {
   return shared::commandTailText;
@@ -28,12 +34,6 @@ void pollUserBreak() {
 
 bool userBreakArrived() {
   return shared::userBreakArrived();
-}
-
-int DirectorySearch::findNext() {
-  if (next_ >= names_.size()) return kNoMoreFiles;
-  ++next_;
-  return kSearchOk;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,24 +53,50 @@ bool userBreakArrived();
 /// True for a character that ends a directory part of a path on this system.
 bool isDirectorySeparator(char c);
 
-/// Search error codes, as the frame reports them.
-inline constexpr int kSearchOk = 0;
-inline constexpr int kDirectoryNotFound = 2;
-inline constexpr int kNoMoreFiles = 18;
+/// What a directory search answers.
+enum class SearchResult {
+  found,              // a matching file: its name is foundName()
+  noMoreFiles,        // nothing (more) matches
+  directoryNotFound,  // the directory cannot be opened, or its listing fails part-way
+};
 
-/// One directory search: the ordinary files that a filespec matches, in the order they are found.
-class DirectorySearch {
+/// The directories that the searches of one run have listed, so that each is listed once and
+/// every later filespec in it costs only its own matches; Windows' own search needs none.
+class SearchCache {
  public:
-  /// Starts the search for filespec; returns kSearchOk, kDirectoryNotFound or kNoMoreFiles.
-  int findFirst(std::string_view filespec);
-  /// Moves to the next match; returns kSearchOk or kNoMoreFiles.
-  int findNext();
-  /// The name of the file found by the last successful call, as the directory holds it.
-  const std::string& foundName() const { return names_[next_ - 1]; }
+  SearchCache();
+  ~SearchCache();
+  SearchCache(const SearchCache&) = delete;
+  SearchCache& operator=(const SearchCache&) = delete;
 
  private:
-  std::vector<std::string> names_;
-  std::size_t next_ = 0;
+  friend class DirectorySearch;
+  struct Listings;
+  std::unique_ptr<Listings> listings_;
+};
+
+/// One directory search: the ordinary files that a filespec matches, one at a time, in byte order
+/// of their names on POSIX systems and in the directory's own order on Windows. While it runs,
+/// its files are opened relative to its directory.
+class DirectorySearch {
+ public:
+  /// A search that keeps its listings in cache, which must outlive it.
+  explicit DirectorySearch(SearchCache& cache);
+  ~DirectorySearch();
+  DirectorySearch(const DirectorySearch&) = delete;
+  DirectorySearch& operator=(const DirectorySearch&) = delete;
+
+  /// Starts the search for filespec; found when a file matches, with its name in foundName().
+  SearchResult findFirst(std::string_view filespec);
+  /// Moves to the next match: found, or noMoreFiles after the last one.
+  SearchResult findNext();
+  /// The name of the file found last, as the directory holds it (in UTF-8 on Windows).
+  std::string_view foundName() const;
+
+ private:
+  struct State;
+  SearchCache& cache_;
+  std::unique_ptr<State> state_;
 };
 
 /// A file opened for reading only.
@@ -80,7 +107,8 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile() { close(); }
 
-  /// Opens path (the whole of it) for reading; false when it cannot be opened.
+  /// Opens path (the whole of it, of any length) for reading; false when it cannot be opened or
+  /// holds no ordinary file (a directory, a FIFO, a device).
   bool open(const std::string& path);
   /// Reads up to size bytes in one request (for a regular file, fewer only at its end);
   /// 0 at the end of the file, -1 when reading fails.

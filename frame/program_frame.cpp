@@ -36,6 +36,32 @@ void writeBanner(Frame& frame) {
     frame.out.endLine();
 }
 
+// Hands each found file to the program, and marks the run as having processed one.
+class FileProcessor final : public FoundFileHandler {
+ public:
+  explicit FileProcessor(Frame& frame) : frame_(frame) {}
+  void handleFile(const std::string& path) override {
+    frame_.state.currentPath = path;
+    frame_.profile.hooks.processFile(frame_);
+    frame_.state.anyFileProcessed = true;
+  }
+
+ private:
+  Frame& frame_;
+};
+
+void expandFilespecOrFail(Frame& frame, std::string_view filespec, platform::SearchCache& listings,
+                          FileProcessor& processor) {
+  switch (expandFilespec(filespec, listings, processor)) {
+    case ExpansionResult::filesHandled:
+      return;
+    case ExpansionResult::noMatchingFile:
+      failRun(frame, std::string("File \"").append(filespec).append("\" not found!"));
+    case ExpansionResult::directoryNotFound:
+      failRun(frame, "Directory not found!");
+  }
+}
+
 }  // namespace
 
 void runProgram(const ProgramProfile& profile, int argc, char** argv) {
@@ -67,20 +93,21 @@ void runProgram(const ProgramProfile& profile, int argc, char** argv) {
 }
 
 void walkArguments(Frame& frame) {
-  FrameState& state = frame.state;
-  state.argIndex = frame.arguments.argumentCount();
-  while (state.argIndex >= 1) {
-    std::string_view argument = frame.arguments.argumentAt(state.argIndex);
-    while (state.argIndex >= 1 && isModifier(argument)) {
+  platform::SearchCache listings;
+  FileProcessor processor(frame);
+  int argIndex = frame.arguments.argumentCount();
+  while (argIndex >= 1) {
+    std::string_view argument = frame.arguments.argumentAt(argIndex);
+    while (argIndex >= 1 && isModifier(argument)) {
       frame.profile.hooks.applyModifier(frame, argument);
-      --state.argIndex;
-      if (state.argIndex >= 1) argument = frame.arguments.argumentAt(state.argIndex);
+      --argIndex;
+      if (argIndex >= 1) argument = frame.arguments.argumentAt(argIndex);
     }
-    if (state.argIndex < 1 && !state.anyFileProcessed)
+    if (argIndex < 1 && !frame.state.anyFileProcessed)
       failRun(frame, "You must specify a filespec!");
-    if (state.argIndex >= 1) {
-      expandFilespec(frame);
-      --state.argIndex;
+    if (argIndex >= 1) {
+      expandFilespecOrFail(frame, argument, listings, processor);
+      --argIndex;
     }
   }
 }

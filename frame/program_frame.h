@@ -9,8 +9,7 @@
 
 /// The frame's run state, shared with the program's hooks.
 struct FrameState {
-  int argIndex = 0;
-  bool anyFileProcessed = false;
+  bool anyFileProcessed = false;  // set by the frame once processFile has returned
   std::string currentPath;
 };
 
@@ -27,7 +26,7 @@ class ProgramHooks {
   virtual void prescanSwitches(Frame& frame) = 0;
   /// Applies one argument that begins with `/`, met by the walk.
   virtual void applyModifier(Frame& frame, std::string_view argument) = 0;
-  /// Handles the file named by currentPath; sets anyFileProcessed when it opens it.
+  /// Handles the file named by currentPath (anyFileProcessed still tells whether it is the first).
   virtual void processFile(Frame& frame) = 0;
   /// Writes the closing lines and gives the exit code.
   virtual int finishRun(Frame& frame) = 0;
@@ -60,7 +59,8 @@ inline constexpr std::string_view kBannerCredit = "the margineer and pagomet dev
 [[noreturn]] void runProgram(const ProgramProfile& profile, int argc, char** argv);
 
 /// Takes the arguments from the last to the first: modifiers to applyModifier, filespecs to
-/// expandFilespec; ends the program when no argument is a filespec.
+/// the expansion, whose files go to processFile; ends the program when no argument is a filespec
+/// or a filespec's search fails.
 void walkArguments(Frame& frame);
 
 /// Writes out what is buffered and ends the process with code.

@@ -1,5 +1,7 @@
 #include "program_frame.h"
 
+#include "platform_test_hooks.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,19 +21,28 @@ class RecordingHooks final : public ProgramHooks {
   void initSettings(Frame&) override { calls.push_back("init"); }
   void showHelp(Frame&) override { calls.push_back("help"); }
   void prescanSwitches(Frame&) override { calls.push_back("prescan"); }
-  void applyModifier(Frame& frame, std::string_view argument) override {
-    calls.push_back("modifier " + std::string(argument) + " at " +
-                    std::to_string(frame.state.argIndex));
+  void applyModifier(Frame&, std::string_view argument) override {
+    calls.push_back("modifier " + std::string(argument));
   }
+  // The first file is told by anyFileProcessed, which the frame sets once processFile returns.
   void processFile(Frame& frame) override {
-    frame.state.anyFileProcessed = true;
-    calls.push_back("file " + frame.state.currentPath);
+    calls.push_back((frame.state.anyFileProcessed ? "file " : "first file ") +
+                    frame.state.currentPath);
   }
   int finishRun(Frame&) override { return 0; }
 };
 
-platform::WriteStatus discard(const char*, std::size_t) {
+// Inside a death test the output goes to standard error, where the test can match it.
+platform::WriteStatus toStandardError(const char* data, std::size_t size) {
+  if (write(2, data, size) < 0) return platform::WriteStatus::failed;
   return platform::WriteStatus::done;
+}
+
+// Counts the directory entries read, and fails the read numbered failAt.
+int entriesRead = 0;
+int failAt = -1;
+bool countEntry() {
+  return ++entriesRead != failAt;
 }
 
 // Runs the walk in a fresh directory holding the given files.
@@ -50,6 +61,7 @@ class WalkTest : public testing::Test {
     std::ofstream("SUB/C.TXT") << "x";
   }
   void TearDown() override {
+    platform::test_hooks::beforeDirectoryEntry = nullptr;
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(directory_);
   }
@@ -66,32 +78,64 @@ class WalkTest : public testing::Test {
   std::filesystem::path directory_;
   std::filesystem::path previous_;
   RecordingHooks hooks_;
-  Output out_{discard};
+  Output out_{toStandardError};
 };
 
 using Calls = std::vector<std::string>;
 
 TEST_F(WalkTest, TakesArgumentsFromTheLastToTheFirst) {
   EXPECT_EQ(walk("A.TXT /W14 B.TXT /W8"),
-            (Calls{"modifier /W8 at 4", "file B.TXT", "modifier /W14 at 2", "file A.TXT"}));
+            (Calls{"modifier /W8", "first file B.TXT", "modifier /W14", "file A.TXT"}));
 }
 
 TEST_F(WalkTest, AppliesAdjacentModifiersRightToLeftAndOneAtTheFarLeftLast) {
   EXPECT_EQ(walk("/X A.TXT /P12 /P15"),
-            (Calls{"modifier /P15 at 4", "modifier /P12 at 3", "file A.TXT", "modifier /X at 1"}));
+            (Calls{"modifier /P15", "modifier /P12", "first file A.TXT", "modifier /X"}));
 }
 
 TEST_F(WalkTest, ExpandsWildcardsInNameOrderWithThePrefixAsTyped) {
   EXPECT_EQ(walk("manual?.doc SUB/*.txt"),
-            (Calls{"file SUB/C.TXT", "file MANUAL1.DOC", "file MANUAL2.DOC"}));
+            (Calls{"first file SUB/C.TXT", "file MANUAL1.DOC", "file MANUAL2.DOC"}));
 }
 
 TEST_F(WalkTest, ExpandsTheSameFilespecTwice) {
-  EXPECT_EQ(walk("A.TXT A.TXT"), (Calls{"file A.TXT", "file A.TXT"}));
+  EXPECT_EQ(walk("A.TXT A.TXT"), (Calls{"first file A.TXT", "file A.TXT"}));
 }
 
 TEST_F(WalkTest, ADirectoryNeverMatches) {
   EXPECT_EXIT(walk("SUB"), testing::ExitedWithCode(7), "");
+}
+
+// Every case variant of a plain name, in byte order; a final `.` also finds the name without it.
+TEST_F(WalkTest, APlainNameFindsEveryCaseVariant) {
+  for (const char* name : {"a.txt", "A.txt", "NOTES", "notes", "notes.txt"})
+    std::ofstream(name) << "x";
+  EXPECT_EQ(walk("NOTES. a.TXT"),
+            (Calls{"first file A.TXT", "file A.txt", "file a.txt", "file NOTES", "file notes"}));
+}
+
+TEST_F(WalkTest, AFinalDotFindsTheNamesWithoutADot) {
+  for (const char* name : {"README", "NOTES.", "x.y."})
+    std::ofstream(name) << "x";
+  std::filesystem::create_directory("DIRNAME");
+  EXPECT_EQ(walk("*."), (Calls{"first file NOTES.", "file README", "file x.y."}));
+}
+
+// A directory is read once, however many filespecs name it.
+TEST_F(WalkTest, ListsEachDirectoryOnce) {
+  platform::test_hooks::beforeDirectoryEntry = countEntry;
+  entriesRead = 0;
+  failAt = -1;
+  walk("A.TXT B.TXT *.DOC a.txt");
+  // Its four files, the subdirectory, `.` and `..`, and the read that finds the end.
+  EXPECT_EQ(entriesRead, 8);
+}
+
+TEST_F(WalkTest, AListingThatFailsPartWayIsADirectoryNotFound) {
+  platform::test_hooks::beforeDirectoryEntry = countEntry;
+  entriesRead = 0;
+  failAt = 3;
+  EXPECT_EXIT(walk("*.TXT"), testing::ExitedWithCode(7), "^E r r o r -- Directory not found!\r\n$");
 }
 
 TEST_F(WalkTest, ModifiersAloneEndWithTheErrorCode) {

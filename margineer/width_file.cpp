@@ -22,7 +22,6 @@ void openWidthFile(Frame& frame, WidthRun& run) {
   if (showsProgress(run)) beginStep(frame, "Opening ");
   if (!run.inputFile.open(frame.state.currentPath)) failUnreadableFile(frame);
   run.longestLine = 0;
-  frame.state.anyFileProcessed = true;
   if (showsProgress(run)) frame.out.write("done.").endLine();
 }
 

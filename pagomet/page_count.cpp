@@ -63,7 +63,6 @@ void countFile(Frame& frame, PageRun& run) {
   run.filePages = 0;
   ++run.totalFiles;
   ++run.subTotalFiles;
-  frame.state.anyFileProcessed = true;
 
   LineScanner lines(run.lineFeedsEndLines);
   PageCounter counter(run);

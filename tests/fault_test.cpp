@@ -70,6 +70,24 @@ TEST(SpecialEntries, NeverMatchAndNothingBlocks) {
   }
 }
 
+// Under Wine a link to a device lists as an ordinary file: opened, it is found to be no file on a
+// disk, and is a file that cannot be read, where reading /dev/zero would never end.
+TEST(SpecialEntries, LinkToADeviceUnderWineCannotBeRead) {
+  if (!onWindows()) GTEST_SKIP() << "this system's search never matches a device";
+  RunOptions options;
+  options.prepare = [](const fs::path& work) {
+    fs::create_symlink("/dev/zero", work / "ZERO.TXT");
+  };
+  const Result pages = run(programPath("pagomet"), {"*"}, {}, options);
+  EXPECT_EQ(pages.output,
+            kPagometBanner + lines({"E r r o r -- File \"ZERO.TXT\" cannot be read!"}));
+  EXPECT_EQ(pages.exitCode, 1);
+  const Result width = run(programPath("margineer"), {"*"}, {}, options);
+  EXPECT_EQ(width.output,
+            kMargineerBanner + lines({"E r r o r -- File \"ZERO.TXT\" cannot be read!"}));
+  EXPECT_EQ(width.exitCode, 255);
+}
+
 struct OutputCase {
   std::string program;
   std::vector<std::string> args;

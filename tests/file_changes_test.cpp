@@ -1,5 +1,6 @@
 // Files that change between the directory search and their turn: the search has listed them
-// all before the first is measured, so a hook that runs with the first file changes the next.
+// all before the first is measured, so a hook that runs with the first file changes the next;
+// the platform's hook before an open changes a file at the last moment.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 
 #include "page_count.h"
 #include "page_settings.h"
+#include "platform_test_hooks.h"
 #include "program_frame.h"
 #include "width_file.h"
 #include "width_settings.h"
@@ -82,13 +84,20 @@ class FileChangesTest : public testing::Test {
     out.push();
   }
 
-  // Walks with B.TXT deleted at A.TXT's turn, the output on standard error for a death test.
+  // Walks with the program's step, the output on standard error for a death test.
   template <class Run>
-  void walkDeletingTheSecond(void (*process)(Frame&, Run&), void (*init)(Run&), int errorCode) {
-    ChangingHooks<Run> hooks(process, [] { fs::remove("B.TXT"); });
+  void walkWith(
+      void (*process)(Frame&, Run&), void (*init)(Run&), int errorCode, void (*change)() = [] {}) {
+    ChangingHooks<Run> hooks(process, change);
     init(hooks.run);
     Output out(toStandardError);
     walk(hooks, errorCode, out);
+  }
+
+  // Walks with B.TXT deleted at A.TXT's turn.
+  template <class Run>
+  void walkDeletingTheSecond(void (*process)(Frame&, Run&), void (*init)(Run&), int errorCode) {
+    walkWith<Run>(process, init, errorCode, [] { fs::remove("B.TXT"); });
   }
 
  private:
@@ -115,17 +124,45 @@ TEST_F(FileChangesTest, TruncatedFileIsMeasuredAsItNowIs) {
             "B.TXT is 0 characters (0.0 inches) wide.\r\n");
 }
 
-TEST_F(FileChangesTest, FileReplacedByAFifoReadsAsEmptyWithoutBlocking) {
-  ChangingHooks<PageRun> hooks(count, [] {
-    fs::remove("B.TXT");
-    ASSERT_EQ(mkfifo("B.TXT", 0644), 0);
-  });
-  initPageSettings(hooks.run);
-  Output out(capture);
-  walk(hooks, 1, out);
-  EXPECT_EQ(captured,
-            "With 66 lines per page, A.TXT is 1 page long.\r\n"
-            "With 66 lines per page, B.TXT is 0 pages long.\r\n");
+// What takes B.TXT's place the moment before it is opened, after the search found it ordinary.
+struct Replacement {
+  const char* what;
+  void (*put)();
+};
+const Replacement kReplacements[] = {
+    {"a FIFO", [] { (void)mkfifo("B.TXT", 0644); }},
+    {"a device", [] { fs::create_symlink("/dev/zero", "B.TXT"); }},
+    {"a directory", [] { fs::create_directory("B.TXT"); }},
+};
+void (*replacement)() = nullptr;
+// B.TXT as SetUp lays it out; a death test's change outlives it.
+void restoreTheSecond() {
+  fs::remove("B.TXT");
+  std::ofstream("B.TXT") << "a second file\r\n";
+}
+void replaceTheSecondBeforeItsOpen(const std::string& path) {
+  if (path != "B.TXT" || replacement == nullptr) return;
+  fs::remove("B.TXT");
+  replacement();
+}
+
+// Only an ordinary file is read: whatever else is opened ends the run as a file that cannot be
+// read, and nothing blocks on a FIFO or reads a device without end.
+TEST_F(FileChangesTest, ReplacedByWhatIsNoOrdinaryFileEndsTheRunAsUnreadable) {
+  platform::test_hooks::beforeOpen = replaceTheSecondBeforeItsOpen;
+  for (const Replacement& r : kReplacements) {
+    replacement = r.put;
+    restoreTheSecond();
+    EXPECT_EXIT(walkWith<PageRun>(count, initPageSettings, 1), testing::ExitedWithCode(1),
+                "A.TXT is 1 page long.\r\nE r r o r -- File \"B.TXT\" cannot be read!")
+        << r.what;
+    restoreTheSecond();
+    EXPECT_EXIT(walkWith<WidthRun>(measure, initWidthSettings, 255), testing::ExitedWithCode(255),
+                "A.TXT is 5 characters \\(0.5 inches\\) wide.\r\nE r r o r -- File \"B.TXT\" "
+                "cannot be read!")
+        << r.what;
+  }
+  platform::test_hooks::beforeOpen = nullptr;
 }
 
 TEST_F(FileChangesTest, DeletedFileEndsTheMeasureAsUnreadable) {

@@ -1,6 +1,9 @@
 // The frame's behaviour as the two programs show it: the walk, expansion, errors, exit codes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include "banners.h"
 #include "e2e_harness.h"
@@ -25,6 +28,20 @@ const std::vector<Fixture> kFiles = {
     {"DIR.TXT/", ""},         {".hidden", "h\r\n"},     {"\"A", "q\r\n"},
     {"B.TXT\"", "q\r\n"},     {"caf\xe9.txt", "x\r\n"},
 };
+
+// Names without a dot beside names with one, and names beyond ASCII in UTF-8.
+const std::vector<Fixture> kNameFiles = {
+    {"README", "r\r\n"},
+    {"NOTES", "n\r\n"},
+    {"A.TXT", "a\r\n"},
+    {"SUBDIR/", ""},
+    {"caf\xc3\xa9.TXT", "c\f\r\nc\r\n"},
+    {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.TXT", "j\r\n"},
+};
+
+// A path of more than 300 characters: three directories of 100.
+const std::string kLongDirectory =
+    std::string(100, 'd') + "/" + std::string(100, 'e') + "/" + std::string(100, 'f') + "/";
 
 class PagometFrameTest : public testing::TestWithParam<Case> {};
 
@@ -174,6 +191,42 @@ INSTANTIATE_TEST_SUITE_P(
              kPagometBanner + lines({"E r r o r -- File \"A.TXT\"\" not found!"}),
              1,
              {.systems = Systems::windowsOnly}},
+        // A final `.` also finds the names without a dot, on both systems.
+        Case{"FinalDotFindsNamesWithoutADot",
+             {"*."},
+             kNameFiles,
+             kPagometBanner + counted("NOTES") + counted("README") + total(2, 2),
+             0,
+             {.anyOrderOnWindows = true}},
+        Case{"PlainNameWithAFinalDotFindsTheNameWithoutIt",
+             {"notes."},
+             kNameFiles,
+             kPagometBanner + counted("NOTES"),
+             0},
+        // Names in UTF-8 are found, opened and written as they are, on both systems.
+        Case{"NamesBeyondAsciiByAWildcard",
+             {"*.TXT"},
+             kNameFiles,
+             kPagometBanner + counted("A.TXT") + counted("caf\xc3\xa9.TXT", 2) +
+                 counted("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.TXT") + total(4, 3),
+             0,
+             {.anyOrderOnWindows = true}},
+        Case{"NameInJapaneseByName",
+             {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.txt"},
+             kNameFiles,
+             kPagometBanner + counted("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.TXT"),
+             0},
+        Case{"NameWithAnAccentByName",
+             {"CAF\xc3\xa9.txt"},
+             kNameFiles,
+             kPagometBanner + counted("caf\xc3\xa9.TXT", 2),
+             0},
+        Case{"PathOfMoreThan260Characters",
+             {kLongDirectory + "*.TXT", kLongDirectory + "notes.txt"},
+             {{kLongDirectory + "NOTES.TXT", "n\r\n"}},
+             kPagometBanner + counted(kLongDirectory + "NOTES.TXT") +
+                 counted(kLongDirectory + "NOTES.TXT") + total(2, 2),
+             0},
         Case{"BackslashIsAnOrdinaryCharacter",
              {"SUB\\*.TXT"},
              kFiles,
@@ -270,6 +323,39 @@ INSTANTIATE_TEST_SUITE_P(
                          0,
                          {.systems = Systems::windowsOnly}}),
     CaseName());
+
+// A directory deeper than the system's longest path is reached, a part of the path at a time.
+TEST(LongPaths, DirectoryDeeperThanPathMax) {
+  if (onWindows()) GTEST_SKIP() << "Wine itself opens paths whole";
+  const std::string level(250, 'x');
+  std::string deep;
+  for (int i = 0; i < 20; ++i)
+    deep += level + "/";
+  ASSERT_GT(deep.size(), 4096U);
+  RunOptions options;
+  options.prepare = [&level](const std::filesystem::path& work) {
+    int at = open(work.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int i = 0; i < 20; ++i) {
+      ASSERT_EQ(mkdirat(at, level.c_str(), 0755), 0);
+      const int next = openat(at, level.c_str(), O_RDONLY | O_DIRECTORY);
+      close(at);
+      at = next;
+      ASSERT_GE(at, 0);
+    }
+    const int file = openat(at, "A.TXT", O_WRONLY | O_CREAT, 0644);
+    ASSERT_EQ(write(file, "abc\r\n", 5), 5);
+    close(file);
+    close(at);
+  };
+  const Result pages = run(programPath("pagomet"), {deep + "a.txt", deep + "*.TXT"}, {}, options);
+  EXPECT_EQ(pages.output,
+            kPagometBanner + counted(deep + "A.TXT") + counted(deep + "A.TXT") + total(2, 2));
+  EXPECT_EQ(pages.exitCode, 0);
+  const Result width = run(programPath("margineer"), {deep + "A.TXT", "/V0"}, {}, options);
+  EXPECT_EQ(width.output,
+            kMargineerBanner + lines({"", deep + "A.TXT is 3 characters (0.3 inches) wide."}));
+  EXPECT_EQ(width.exitCode, 39);
+}
 
 TEST(WindowsSearch, SystemFilesNeverMatch) {
   if (!onWindows()) GTEST_SKIP() << "the system attribute is Windows'";

@@ -1,4 +1,5 @@
-// The programs under load: a wildcard over 50,000 files, a 4 GiB file, a 10 MB line.
+// The programs under load: a wildcard over 50,000 files, 50,000 long names, a 4 GiB file, a
+// 10 MB line.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -65,6 +66,38 @@ TEST(Load, FiftyThousandFilesByOneWildcard) {
   }
   EXPECT_EQ(reports, 50000U);
   EXPECT_EQ(width.errors, "");
+}
+
+// The names a wildcard matches are kept compactly: 50,000 names of 62 characters, 3 MB of text,
+// fit in the memory limit with the rest of the program.
+TEST(Load, FiftyThousandLongNamesByOneWildcardInLittleMemory) {
+  RunOptions options;
+  options.measureMemory = true;
+  options.prepare = [](const fs::path& work) {
+    std::uint32_t state = 1;
+    for (int i = 0; i < 50000; ++i) {
+      std::string name = std::to_string(100000 + i).substr(1) + "_";  // 5 digits in name order
+      while (name.size() < 58) {
+        state = state * 1664525 + 1013904223;
+        name += static_cast<char>('a' + (state >> 24) % 26);
+      }
+      name += ".TXT";
+      ASSERT_EQ(name.size(), 62U);
+      const int fd = open((work / name).c_str(), O_WRONLY | O_CREAT, 0644);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(write(fd, "line\r\n", 6), 6);
+      close(fd);
+    }
+  };
+  const Result pages = run(programPath("pagomet"), {"*"}, {}, options);
+  EXPECT_EQ(pages.exitCode, 0);
+  EXPECT_EQ(lastLine(pages.output), "*** Total:  50000 pages for 50000 files. ***");
+  EXPECT_EQ(pages.output.find("With 66 lines per page, 00000_"), kPagometBanner.size());
+  expectLittleMemory(pages);
+  const Result width = run(programPath("margineer"), {"*", "/V0"}, {}, options);
+  EXPECT_EQ(width.exitCode, 38);
+  EXPECT_EQ(lastLine(width.output).substr(0, 6), "49999_");
+  expectLittleMemory(width);
 }
 
 TEST(Load, FourGibibyteSparseFileReadWholeInLittleMemory) {

@@ -1,4 +1,4 @@
-#include "filespec.h"
+#include "directory_prefix.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,188 @@
+// The directory search and the opening of found files on Windows: the system's own search, which
+// finds a plain name directly, through the wide functions, so that any name is found and opened
+// and every path may be long; names are handed on in UTF-8.
+#include <windows.h>
+
+#include <string>
+
+#include "directory_prefix.h"
+#include "name_list.h"
+#include "name_match.h"
+#include "platform.h"
+#include "platform_test_hooks.h"
+
+namespace platform {
+namespace {
+
+std::wstring widen(std::string_view text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  std::wstring wide(
+      static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)),
+      L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
+  return wide;
+}
+
+std::string narrow(const wchar_t* text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return {};
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
+  utf8.pop_back();  // the terminating zero
+  return utf8;
+}
+
+// The path as the wide functions take it. A path too long for the ordinary form gets the `\\?\`
+// form, which needs it whole: the directory part is made absolute, and the last part, a pattern
+// or a name, is kept exactly as it is (the ordinary form would drop a final dot or blank).
+std::wstring systemPath(std::string_view path) {
+  // Room left for the 8.3 name that a directory's own path must leave.
+  constexpr std::size_t kOrdinaryLength = MAX_PATH - 12;
+  std::wstring wide = widen(path);
+  if (wide.size() < kOrdinaryLength) return wide;
+  const std::string_view directory = directoryPrefix(path);
+  const std::wstring relative = directory.empty() ? std::wstring(L".") : widen(directory);
+  const DWORD size = GetFullPathNameW(relative.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return wide;
+  std::wstring full(size, L'\0');
+  full.resize(GetFullPathNameW(relative.c_str(), size, full.data(), nullptr));
+  if (full.empty()) return wide;
+  if (full.back() != L'\\') full += L'\\';
+  if (full.rfind(L"\\\\?\\", 0) != 0) {
+    full = full.rfind(L"\\\\", 0) == 0 ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
+  }
+  return full + widen(path.substr(directory.size()));
+}
+
+bool isOrdinaryFile(DWORD attributes) {
+  constexpr DWORD kNeverMatch = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
+                                FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
+  return (attributes & kNeverMatch) == 0;
+}
+
+// CON, NUL, COM1 and the like name devices in every directory, with any extension; reading
+// CON would wait on the console, so none of them ever matches.
+bool namesADevice(std::string_view name) {
+  std::string stem(name.substr(0, name.find('.')));
+  while (!stem.empty() && stem.back() == ' ')
+    stem.pop_back();
+  for (char& c : stem) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL" || stem == "CONIN$" ||
+      stem == "CONOUT$") {
+    return true;
+  }
+  return stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) &&
+         stem[3] >= '1' && stem[3] <= '9';
+}
+
+bool entryMayBeRead() {
+  return test_hooks::beforeDirectoryEntry == nullptr || test_hooks::beforeDirectoryEntry();
+}
+
+}  // namespace
+
+// The system's search finds a plain name without listing the directory: nothing is kept.
+struct SearchCache::Listings {};
+
+SearchCache::SearchCache() : listings_(std::make_unique<Listings>()) {}
+SearchCache::~SearchCache() = default;
+
+// The matches of one search, all found before the first is handed on, in the directory's order.
+struct DirectorySearch::State {
+  NameList names{NameList::Order::asAdded};
+  NameList::Entry next = NameList::kEnd;
+  std::string_view found;
+};
+
+DirectorySearch::DirectorySearch(SearchCache& cache) : cache_(cache) {}
+DirectorySearch::~DirectorySearch() = default;
+
+SearchResult DirectorySearch::findFirst(std::string_view filespec) {
+  state_ = std::make_unique<State>();
+  WIN32_FIND_DATAW found;
+  const std::wstring spec = systemPath(filespec);
+  HANDLE search = entryMayBeRead() ? FindFirstFileW(spec.c_str(), &found) : INVALID_HANDLE_VALUE;
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    const bool noMatch = error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES ||
+                         error == ERROR_INVALID_NAME;
+    return noMatch ? SearchResult::noMoreFiles : SearchResult::directoryNotFound;
+  }
+  // A search that drops a final dot (Wine's) would take `*.` for `*`: the pattern's own rule
+  // keeps what the Windows search means, the names without a dot.
+  const std::string_view pattern = filespec.substr(directoryPrefix(filespec).size());
+  const bool finalDot = !pattern.empty() && pattern.back() == '.';
+  const NamePattern dotRule(finalDot ? pattern : std::string_view());
+  bool complete = true;
+  for (;;) {
+    pollUserBreak();
+    const std::string name = narrow(found.cFileName);
+    if (isOrdinaryFile(found.dwFileAttributes) && !namesADevice(name) &&
+        name.size() <= NameList::kMaxNameLength && (!finalDot || dotRule.matches(name))) {
+      state_->names.add(name, false);
+    }
+    if (!entryMayBeRead()) {
+      complete = false;
+      break;
+    }
+    if (!FindNextFileW(search, &found)) {
+      complete = GetLastError() == ERROR_NO_MORE_FILES;
+      break;
+    }
+  }
+  FindClose(search);
+  // A listing cut short is no list of the directory's files.
+  if (!complete) return SearchResult::directoryNotFound;
+  state_->next = state_->names.first();
+  return findNext();
+}
+
+SearchResult DirectorySearch::findNext() {
+  if (!state_ || state_->next == NameList::kEnd) return SearchResult::noMoreFiles;
+  state_->found = state_->names.name(state_->next);
+  state_->next = state_->names.next(state_->next);
+  return SearchResult::found;
+}
+
+std::string_view DirectorySearch::foundName() const {
+  return state_ ? state_->found : std::string_view();
+}
+
+bool InputFile::open(const std::string& path) {
+  close();
+  if (test_hooks::beforeOpen != nullptr) test_hooks::beforeOpen(path);
+  HANDLE file =
+      CreateFileW(systemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  // What the search saw may have been replaced since, or be a device under a file's name: only
+  // an ordinary file on a disk is read.
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    CloseHandle(file);
+    return false;
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(file);
+  return true;
+}
+
+std::int64_t InputFile::read(void* buffer, std::size_t size) {
+  pollUserBreak();
+  const DWORD want = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+  DWORD got = 0;
+  if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, want, &got, nullptr)) {
+    return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+  }
+  return got;
+}
+
+void InputFile::close() {
+  if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  handle_ = -1;
+}
+
+}  // namespace platform
