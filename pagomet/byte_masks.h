@@ -1,21 +1,16 @@
-// Masks of the bytes that matter to the line model in 64 bytes of text: one version per
+// 64 bytes of text looked at together: the mask of where one byte value stands, whether any of
+// a few values stands anywhere, and a running count of one value over many blocks. One version per
 // instruction set, chosen at run time, and a plain one for any other processor.
 #pragma once
 
 #include <cstdint>
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
 #include <immintrin.h>
 #define PAGOMET_X86_MASKS 1
 #endif
 
-/// Bit i stands for byte i of the 64 looked at.
-struct ByteMasks {
-  std::uint64_t carriageReturns;
-  std::uint64_t special;  // form feeds and Ctrl-Z
-};
-
-/// The instruction sets findLineBytes comes in.
+/// The instruction sets a Block64 comes in.
 enum class MaskKind { plain, sse2, avx2 };
 
 /// The best kind this processor runs.
@@ -27,70 +22,219 @@ inline MaskKind bestMaskKind() {
   return MaskKind::plain;
 }
 
-/// The number of 1 bits of mask; with AVX2 comes an instruction for it, without one the bits
-/// are cleared one by one (a mask of text holds one or two).
+/// 64 bytes from bytes (which must stay readable while the block is used). In a mask, bit i
+/// stands for byte i.
 template <MaskKind kKind>
-inline std::uint32_t countBits(std::uint64_t mask) {
-  if constexpr (kKind == MaskKind::avx2) {
-    return static_cast<std::uint32_t>(__builtin_popcountll(mask));
-  } else {
-    std::uint32_t count = 0;
-    for (; mask != 0; mask &= mask - 1)
-      ++count;
-    return count;
-  }
-}
-
-/// The masks of carriage returns and of form feeds or Ctrl-Z in bytes[0, 64).
-template <MaskKind kKind>
-ByteMasks findLineBytes(const std::uint8_t* bytes);
+struct Block64;
 
 template <>
-inline ByteMasks findLineBytes<MaskKind::plain>(const std::uint8_t* bytes) {
-  ByteMasks masks{0, 0};
-  for (int i = 0; i < 64; ++i) {
-    const std::uint8_t b = bytes[i];
-    masks.carriageReturns |= std::uint64_t{b == '\r'} << i;
-    masks.special |= std::uint64_t{b == '\f' || b == 0x1A} << i;
+struct Block64<MaskKind::plain> {
+  explicit Block64(const std::uint8_t* bytes) : bytes_(bytes) {}
+
+  /// Where value stands.
+  std::uint64_t mask(std::uint8_t value) const {
+    std::uint64_t m = 0;
+    for (int i = 0; i < 64; ++i)
+      m |= std::uint64_t{bytes_[i] == value} << i;
+    return m;
   }
-  return masks;
-}
+
+  /// Whether any of values stands anywhere.
+  template <class... Values>
+  bool holdsAny(Values... values) const {
+    for (int i = 0; i < 64; ++i) {
+      if (((bytes_[i] == values) || ...)) return true;
+    }
+    return false;
+  }
+
+  /// holdsAny(a, b) for two values below 128 whose low four bits differ.
+  bool holdsEither(std::uint8_t a, std::uint8_t b) const { return holdsAny(a, b); }
+
+ private:
+  const std::uint8_t* bytes_;
+};
+
+/// How many times one byte value stood in the blocks added: for the vector kinds a count per
+/// byte lane, so that a block costs no mask; at most kMaxBlocks blocks between two totals, and
+/// at most two values added a block (in different bytes).
+template <MaskKind kKind>
+class ByteTally;
+
+template <>
+class ByteTally<MaskKind::plain> {
+ public:
+  static constexpr int kMaxBlocks = 1 << 20;
+
+  void add(const Block64<MaskKind::plain>& block, std::uint8_t value) {
+    count_ += static_cast<std::uint64_t>(__builtin_popcountll(block.mask(value)));
+  }
+  /// Adds where value stands in block and previous does not stand in before (the 64 bytes
+  /// that begin one byte earlier), that is, where value follows no previous.
+  void addUnlessAfter(const Block64<MaskKind::plain>& block, std::uint8_t value,
+                      const Block64<MaskKind::plain>& before, std::uint8_t previous) {
+    count_ += static_cast<std::uint64_t>(
+        __builtin_popcountll(block.mask(value) & ~before.mask(previous)));
+  }
+  std::uint64_t total() const { return count_; }
+
+ private:
+  std::uint64_t count_ = 0;
+};
 
 #if defined(PAGOMET_X86_MASKS)
 template <>
-__attribute__((target("sse2"))) inline ByteMasks findLineBytes<MaskKind::sse2>(
-    const std::uint8_t* bytes) {
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i ff = _mm_set1_epi8('\f');
-  const __m128i ctrlZ = _mm_set1_epi8(0x1A);
-  std::uint64_t crMask = 0;
-  std::uint64_t specialMask = 0;
-  for (int part = 0; part < 4; ++part) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-    const auto crBits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
-    const auto specialBits = static_cast<std::uint32_t>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, ff), _mm_cmpeq_epi8(v, ctrlZ))));
-    crMask |= std::uint64_t{crBits} << (16 * part);
-    specialMask |= std::uint64_t{specialBits} << (16 * part);
+struct Block64<MaskKind::sse2> {
+  __attribute__((target("sse2"))) explicit Block64(const std::uint8_t* bytes) {
+    for (int part = 0; part < 4; ++part)
+      v_[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
   }
-  return {crMask, specialMask};
-}
+
+  __attribute__((target("sse2"))) std::uint64_t mask(std::uint8_t value) const {
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
+    std::uint64_t m = 0;
+    for (int part = 0; part < 4; ++part) {
+      const auto bits =
+          static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v_[part], wanted)));
+      m |= std::uint64_t{bits} << (16 * part);
+    }
+    return m;
+  }
+
+  template <class... Values>
+  __attribute__((target("sse2"))) bool holdsAny(Values... values) const {
+    __m128i found = _mm_setzero_si128();
+    for (int part = 0; part < 4; ++part) {
+      found = _mm_or_si128(
+          found, (_mm_cmpeq_epi8(v_[part], _mm_set1_epi8(static_cast<char>(values))) | ...));
+    }
+    return _mm_movemask_epi8(found) != 0;
+  }
+
+  /// holdsAny(a, b) for two values below 128 whose low four bits differ.
+  __attribute__((target("sse2"))) bool holdsEither(std::uint8_t a, std::uint8_t b) const {
+    return holdsAny(a, b);
+  }
+
+ private:
+  friend class ByteTally<MaskKind::sse2>;
+  __m128i v_[4];
+};
 
 template <>
-__attribute__((target("avx2"))) inline ByteMasks findLineBytes<MaskKind::avx2>(
-    const std::uint8_t* bytes) {
-  const __m256i cr = _mm256_set1_epi8('\r');
-  const __m256i ff = _mm256_set1_epi8('\f');
-  const __m256i ctrlZ = _mm256_set1_epi8(0x1A);
-  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
-  const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32));
-  const auto crLow = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, cr)));
-  const auto crHigh = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, cr)));
-  const auto specialLow = static_cast<std::uint32_t>(_mm256_movemask_epi8(
-      _mm256_or_si256(_mm256_cmpeq_epi8(low, ff), _mm256_cmpeq_epi8(low, ctrlZ))));
-  const auto specialHigh = static_cast<std::uint32_t>(_mm256_movemask_epi8(
-      _mm256_or_si256(_mm256_cmpeq_epi8(high, ff), _mm256_cmpeq_epi8(high, ctrlZ))));
-  return {std::uint64_t{crLow} | std::uint64_t{crHigh} << 32,
-          std::uint64_t{specialLow} | std::uint64_t{specialHigh} << 32};
-}
+class ByteTally<MaskKind::sse2> {
+ public:
+  static constexpr int kMaxBlocks = 63;  // each adds up to 4 to a lane
+
+  __attribute__((target("sse2"))) ByteTally() : lanes_(_mm_setzero_si128()) {}
+
+  __attribute__((target("sse2"))) void add(const Block64<MaskKind::sse2>& block,
+                                           std::uint8_t value) {
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
+    for (int part = 0; part < 4; ++part)
+      lanes_ = _mm_sub_epi8(lanes_, _mm_cmpeq_epi8(block.v_[part], wanted));
+  }
+  __attribute__((target("sse2"))) void addUnlessAfter(const Block64<MaskKind::sse2>& block,
+                                                      std::uint8_t value,
+                                                      const Block64<MaskKind::sse2>& before,
+                                                      std::uint8_t previous) {
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
+    const __m128i after = _mm_set1_epi8(static_cast<char>(previous));
+    for (int part = 0; part < 4; ++part) {
+      lanes_ = _mm_sub_epi8(lanes_, _mm_andnot_si128(_mm_cmpeq_epi8(before.v_[part], after),
+                                                     _mm_cmpeq_epi8(block.v_[part], wanted)));
+    }
+  }
+  __attribute__((target("sse2"))) std::uint64_t total() const {
+    const __m128i sums = _mm_sad_epu8(lanes_, _mm_setzero_si128());
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(sums)) +
+           static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  }
+
+ private:
+  __m128i lanes_;
+};
+
+template <>
+struct Block64<MaskKind::avx2> {
+  __attribute__((target("avx2"))) explicit Block64(const std::uint8_t* bytes)
+      : low_(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes))),
+        high_(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32))) {}
+
+  __attribute__((target("avx2"))) std::uint64_t mask(std::uint8_t value) const {
+    const __m256i wanted = _mm256_set1_epi8(static_cast<char>(value));
+    const auto low =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low_, wanted)));
+    const auto high =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high_, wanted)));
+    return std::uint64_t{low} | std::uint64_t{high} << 32;
+  }
+
+  // One test of the whole block, with no mask taken out of the vectors.
+  template <class... Values>
+  __attribute__((target("avx2"))) bool holdsAny(Values... values) const {
+    const __m256i found = ((_mm256_cmpeq_epi8(low_, _mm256_set1_epi8(static_cast<char>(values))) |
+                            _mm256_cmpeq_epi8(high_, _mm256_set1_epi8(static_cast<char>(values)))) |
+                           ...);
+    return !_mm256_testz_si256(found, found);
+  }
+
+  // Each byte is looked up by its low four bits in a table that holds a or b where their low
+  // bits stand, and elsewhere a value with other low bits: only a and b find themselves (a byte
+  // of 128 or more looks up 0).
+  __attribute__((target("avx2"))) bool holdsEither(std::uint8_t a, std::uint8_t b) const {
+    alignas(16) std::uint8_t table[16];
+    for (int i = 0; i < 16; ++i)
+      table[i] = static_cast<std::uint8_t>((i + 1) & 15);
+    table[a & 15] = a;
+    table[b & 15] = b;
+    const __m256i lookup =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(table)));
+    const __m256i found =
+        _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(lookup, low_), low_),
+                        _mm256_cmpeq_epi8(_mm256_shuffle_epi8(lookup, high_), high_));
+    return !_mm256_testz_si256(found, found);
+  }
+
+ private:
+  friend class ByteTally<MaskKind::avx2>;
+  __m256i low_;
+  __m256i high_;
+};
+
+template <>
+class ByteTally<MaskKind::avx2> {
+ public:
+  static constexpr int kMaxBlocks = 127;  // each adds up to 2 to a lane
+
+  __attribute__((target("avx2"))) ByteTally() : lanes_(_mm256_setzero_si256()) {}
+
+  __attribute__((target("avx2"))) void add(const Block64<MaskKind::avx2>& block,
+                                           std::uint8_t value) {
+    const __m256i wanted = _mm256_set1_epi8(static_cast<char>(value));
+    lanes_ = _mm256_sub_epi8(lanes_, _mm256_cmpeq_epi8(block.low_, wanted));
+    lanes_ = _mm256_sub_epi8(lanes_, _mm256_cmpeq_epi8(block.high_, wanted));
+  }
+  __attribute__((target("avx2"))) void addUnlessAfter(const Block64<MaskKind::avx2>& block,
+                                                      std::uint8_t value,
+                                                      const Block64<MaskKind::avx2>& before,
+                                                      std::uint8_t previous) {
+    const __m256i wanted = _mm256_set1_epi8(static_cast<char>(value));
+    const __m256i after = _mm256_set1_epi8(static_cast<char>(previous));
+    lanes_ = _mm256_sub_epi8(lanes_, _mm256_andnot_si256(_mm256_cmpeq_epi8(before.low_, after),
+                                                         _mm256_cmpeq_epi8(block.low_, wanted)));
+    lanes_ = _mm256_sub_epi8(lanes_, _mm256_andnot_si256(_mm256_cmpeq_epi8(before.high_, after),
+                                                         _mm256_cmpeq_epi8(block.high_, wanted)));
+  }
+  __attribute__((target("avx2"))) std::uint64_t total() const {
+    const __m256i sums = _mm256_sad_epu8(lanes_, _mm256_setzero_si256());
+    const __m128i half =
+        _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(half)) +
+           static_cast<std::uint64_t>(_mm_extract_epi64(half, 1));
+  }
+
+ private:
+  __m256i lanes_;
+};
 #endif

@@ -1,19 +1,81 @@
-// Fuzz target: the line scanner, with every search and in blocks of every size the first byte
-// picks, against the line model read byte by byte.
+// Fuzz target: the line scanner, with every search, on its fast path and on the exact one that
+// takes each line end and form feed alone, with and without line feeds as line ends, in blocks
+// of the size the first byte picks and in one block, against the line model read byte by byte;
+// and the block masks, tests and tallies of every search against a look at each byte.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "line_scanner_testing.h"
+
+namespace {
+
+void checkMasks(const std::string& text) {
+  std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  bytes.resize((bytes.size() + 63) / 64 * 64 + 64, 'x');
+  for (std::size_t at = 0; at + 64 <= bytes.size(); at += 64) {
+    const std::uint8_t* block = bytes.data() + at;
+    for (const MaskKind kind : availableKinds()) {
+      for (const std::uint8_t value : {'\r', '\n', '\f', '\x1a'}) {
+        if (blockMask(kind, block, value) != referenceMask(block, value)) std::abort();
+      }
+      for (int set = 0; set < 3; ++set) {
+        std::uint64_t any = 0;
+        for (const std::uint8_t value : holdsAnySet(set))
+          any |= referenceMask(block, value);
+        if (blockHoldsAny(kind, block, set) != (any != 0)) std::abort();
+        if (set < 2 && blockHoldsEither(kind, block, set) != (any != 0)) std::abort();
+      }
+    }
+  }
+  // The line-end tallies over all blocks of the text, as many at a time as a tally takes.
+  const int blocks = static_cast<int>(bytes.size() / 64);
+  for (const MaskKind kind : availableKinds()) {
+    for (const std::uint8_t value : {'\r', '\n'}) {
+      std::uint64_t want = 0;
+      std::uint64_t got = 0;
+      for (int at = 0; at < blocks; at += tallyBlocks(kind)) {
+        const int count = std::min(tallyBlocks(kind), blocks - at);
+        got += blockTally(kind, bytes.data() + 64 * static_cast<std::size_t>(at), count, value);
+      }
+      for (int i = 0; i < blocks; ++i)
+        want += static_cast<std::uint64_t>(__builtin_popcountll(
+            referenceMask(bytes.data() + 64 * static_cast<std::size_t>(i), value)));
+      if (got != want) std::abort();
+    }
+    // Line feeds that follow no carriage return, the byte before each block in view.
+    std::uint64_t want = 0;
+    std::uint64_t got = 0;
+    for (int at = 0; at + 1 < blocks; at += tallyBlocks(kind)) {
+      const int count = std::min(tallyBlocks(kind), blocks - 1 - at);
+      got += blockTallyUnlessAfter(kind, bytes.data() + 63 + 64 * static_cast<std::size_t>(at),
+                                   count, '\n', '\r');
+    }
+    for (std::size_t i = 64; i < 64 * static_cast<std::size_t>(blocks); ++i)
+      want += bytes[i] == '\n' && bytes[i - 1] != '\r';
+    if (got != want) std::abort();
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const std::size_t blockSize = 1 + data[0];
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-  const std::string want = referenceLines(text);
-  for (const MaskKind kind : availableKinds()) {
-    if (scanWith(kind, text, blockSize) != want) std::abort();
-    if (scanWith(kind, text, text.size() + 1) != want) std::abort();
+  checkMasks(text);
+  for (const bool lineFeedsEndLines : {false, true}) {
+    const std::string want = referenceLines(text, lineFeedsEndLines);
+    for (const MaskKind kind : availableKinds()) {
+      for (const ScanPath path : {ScanPath::exact, ScanPath::fast}) {
+        if (scanWith({kind, blockSize, lineFeedsEndLines, path}, text) != want) std::abort();
+        if (scanWith({kind, text.size() + 1, lineFeedsEndLines, path}, text) != want) {
+          std::abort();
+        }
+      }
+    }
   }
   return 0;
 }

@@ -11,7 +11,7 @@ class PagometHooks final : public ProgramHooks {
  public:
   void initSettings(Frame&) override { initPageSettings(run_); }
   void showHelp(Frame& frame) override { showPageHelp(frame.out); }
-  void prescanSwitches(Frame& frame) override { prescanSubTotals(run_, frame.arguments); }
+  void prescanSwitches(Frame& frame) override { prescanPageSwitches(run_, frame.arguments); }
   void applyModifier(Frame& frame, std::string_view argument) override {
     applyPageLength(frame, run_, argument);
   }

@@ -39,12 +39,16 @@ void PageCounter::plainLines(std::uint32_t n) {
   }
 }
 
-void PageCounter::formFeedLine() {
+void PageCounter::formFeedLines(std::uint32_t n) {
+  if (n == 0) return;
   anyLine_ = true;
   lastLineHadFormFeed_ = true;
+  // The first ends the page that the lines before it stand on; each later one stands alone on
+  // a page of its own, which it overflows first when the page length is 0 or less.
   countLine();
   ++run_.filePages;
   run_.linesOnPage = 0;
+  run_.filePages += std::int64_t{n - 1} * (run_.linesPerPage < 1 ? 2 : 1);
 }
 
 void PageCounter::finish() {
@@ -60,7 +64,7 @@ void countFile(Frame& frame, PageRun& run) {
   ++run.totalFiles;
   ++run.subTotalFiles;
 
-  LineScanner lines;
+  LineScanner lines(run.lineFeedsEndLines);
   PageCounter counter(run);
   for (;;) {
     const std::int64_t got = run.textFile.read(run.block, PageRun::kBlockSize);

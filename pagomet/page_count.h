@@ -13,8 +13,8 @@ class PageCounter {
 
   /// n lines without a form feed.
   void plainLines(std::uint32_t n);
-  /// One line with a form feed among its first 255 characters.
-  void formFeedLine();
+  /// n lines, each with a form feed among its first 255 characters.
+  void formFeedLines(std::uint32_t n);
   /// Closes the count: the page the last line stands on, unless a form feed already closed it
   /// or the file held no line.
   void finish();

@@ -6,15 +6,17 @@
 #include <string>
 
 #include "line_scanner.h"
+#include "page_count_testing.h"
 
 namespace {
 
-std::int64_t pagesOf(const std::string& text, std::int16_t linesPerPage) {
+std::int64_t pagesOf(const std::string& text, std::int16_t linesPerPage,
+                     bool lineFeedsEndLines = false) {
   static PageRun run;
   run.linesPerPage = linesPerPage;
   run.linesOnPage = 0;
   run.filePages = 0;
-  LineScanner scanner;
+  LineScanner scanner(lineFeedsEndLines);
   PageCounter counter(run);
   scanner.feed(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), counter);
   scanner.finish(counter);
@@ -23,10 +25,10 @@ std::int64_t pagesOf(const std::string& text, std::int16_t linesPerPage) {
   return run.filePages;
 }
 
-std::string lines(int n, const std::string& line = "text") {
+std::string lines(int n, const std::string& line = "text", const std::string& end = "\r\n") {
   std::string out;
   for (int i = 0; i < n; ++i)
-    out += line + "\r\n";
+    out += line + end;
   return out;
 }
 
@@ -35,6 +37,7 @@ struct Case {
   std::string text;
   std::int16_t linesPerPage;
   std::int64_t pages;
+  bool lineFeedsEndLines = false;
 };
 
 const Case kCases[] = {
@@ -60,6 +63,12 @@ const Case kCases[] = {
     {"LongestPageStillBreaksAtFormFeeds", lines(40000) + "\f\r\n" + lines(3), 32767, 2},
     {"FormFeedPastCharacter255", std::string(279, 'x') + "\f" + std::string(20, 'x') + "\r\n", 66,
      1},
+    {"LinuxLinesWithLineFeedEnds", lines(674, "text", "\n"), 66, 11, true},
+    {"LinuxLinesWithoutLineFeedEnds", lines(674, "text", "\n"), 66, 1},
+    {"CrLfIsOneLineEndWithLineFeedEnds", lines(67), 66, 2, true},
+    {"FormFeedLineAfterALoneLineFeed", "a\n\fb\nc\n", 66, 2, true},
+    {"LineFeedEndsALongLineWhoseFormFeedIsNotSeen", std::string(300, 'x') + "\f\n" + "y\n", 66, 1,
+     true},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -70,7 +79,7 @@ class PageCountTest : public testing::TestWithParam<Case> {};
 
 TEST_P(PageCountTest, CountsPages) {
   const Case& c = GetParam();
-  EXPECT_EQ(pagesOf(c.text, c.linesPerPage), c.pages);
+  EXPECT_EQ(pagesOf(c.text, c.linesPerPage, c.lineFeedsEndLines), c.pages);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PageCountTest, testing::ValuesIn(kCases),
@@ -84,19 +93,7 @@ TEST(PageCountFormFeeds, ManyFormFeedLinesDoNotWrap) {
 
 namespace {
 
-// Lines counted one at a time, by the rule as it is said: the counter wraps at 16 bits, and a
-// line past the page length starts a new page of which it is the first line.
-void countOneByOne(std::int16_t& onPage, std::int64_t& pages, std::int16_t pageLength, int n) {
-  for (int i = 0; i < n; ++i) {
-    onPage = static_cast<std::int16_t>(onPage + 1);
-    if (onPage > pageLength) {
-      ++pages;
-      onPage = 1;
-    }
-  }
-}
-
-TEST(PageCountBatches, ABatchOfLinesCountsAsTheLinesOneByOne) {
+TEST(PageCountBatches, RunsOfLinesCountAsTheLinesOneByOne) {
   std::mt19937 random(7);
   const std::int16_t lengths[] = {66, 60, 1, 2, 0, -1, -32768, 32767, 32766, 100};
   static PageRun run;
@@ -104,16 +101,26 @@ TEST(PageCountBatches, ABatchOfLinesCountsAsTheLinesOneByOne) {
     run.linesPerPage = length;
     run.linesOnPage = 0;
     run.filePages = 0;
-    std::int16_t onPage = 0;
-    std::int64_t pages = 0;
+    OneLineAtATime want;
+    want.linesPerPage = length;
     PageCounter counter(run);
     for (int step = 0; step < 300; ++step) {
-      const int n = static_cast<int>(random() % (step % 10 == 0 ? 100000 : 150));
-      counter.plainLines(static_cast<std::uint32_t>(n));
-      countOneByOne(onPage, pages, length, n);
-      ASSERT_EQ(run.filePages, pages) << "page length " << length << ", step " << step;
-      ASSERT_EQ(run.linesOnPage, onPage) << "page length " << length << ", step " << step;
+      const bool formFeeds = random() % 3 == 0;
+      const auto n = static_cast<std::uint32_t>(
+          formFeeds ? random() % 4 : random() % (step % 10 == 0 ? 100000 : 150));
+      if (formFeeds) {
+        counter.formFeedLines(n);
+      } else {
+        counter.plainLines(n);
+      }
+      for (std::uint32_t i = 0; i < n; ++i)
+        want.line(formFeeds);
+      ASSERT_EQ(run.filePages, want.pages) << "page length " << length << ", step " << step;
+      ASSERT_EQ(run.linesOnPage, want.linesOnPage) << "page length " << length << ", step " << step;
     }
+    counter.finish();
+    want.finish();
+    EXPECT_EQ(run.filePages, want.pages) << "page length " << length;
   }
 }
 

@@ -7,7 +7,9 @@
 
 /// Everything pagomet keeps for one run; one instance, alive from start-up to exit.
 struct PageRun {
-  static constexpr std::size_t kBlockSize = 128 * 1024;
+  // Reads of 256 KiB cost fewer system calls than smaller ones and, measured, run a little
+  // faster than 128 KiB and no slower than larger ones.
+  static constexpr std::size_t kBlockSize = 256 * 1024;
 
   std::int16_t linesOnPage = 0;  // wraps at 16 bits, like the page length it is compared with
   std::int64_t filePages = 0;
@@ -18,5 +20,6 @@ struct PageRun {
   std::int16_t linesPerPage = 66;
   platform::InputFile textFile;
   bool subTotalsOn = false;
-  std::uint8_t block[kBlockSize];
+  bool lineFeedsEndLines = false;  // /U: a lone line feed ends a line too
+  alignas(4096) std::uint8_t block[kBlockSize];
 };

@@ -12,12 +12,15 @@ void initPageSettings(PageRun& run) {
   run.subTotalFiles = 0;
   run.linesPerPage = 66;
   run.subTotalsOn = false;
+  run.lineFeedsEndLines = false;
 }
 
-void prescanSubTotals(PageRun& run, const Arguments& arguments) {
+void prescanPageSwitches(PageRun& run, const Arguments& arguments) {
   for (int i = 1; i <= arguments.argumentCount(); ++i) {
     const std::string_view argument = arguments.argumentAt(i);
-    if (isModifier(argument) && (argument == "/S" || argument == "/s")) run.subTotalsOn = true;
+    if (!isModifier(argument)) continue;
+    if (argument == "/S" || argument == "/s") run.subTotalsOn = true;
+    if (argument == "/U" || argument == "/u") run.lineFeedsEndLines = true;
   }
 }
 

@@ -1,4 +1,4 @@
-// pagomet's start values, its sub-total switch /S and its page-length modifier /#.
+// pagomet's start values, its global switches /S and /U, and its page-length modifier /#.
 #pragma once
 
 #include <string_view>
@@ -9,8 +9,9 @@
 /// Start values: 66 lines per page, sub-totals off, nothing counted.
 void initPageSettings(PageRun& run);
 
-/// Turns sub-totals on when any argument is exactly "/S" or "/s".
-void prescanSubTotals(PageRun& run, const Arguments& arguments);
+/// Turns sub-totals on when any argument is exactly "/S" or "/s", and lone line feeds into line
+/// ends when any is exactly "/U" or "/u".
+void prescanPageSwitches(PageRun& run, const Arguments& arguments);
 
 /// Reads the number after the `/` as the page length (its low 16 bits); when that changes the
 /// page length, the files counted under the old one get their sub-total block.

@@ -254,5 +254,65 @@ INSTANTIATE_TEST_SUITE_P(
              0}),
     CaseName());
 
+// /U: a lone line feed ends a line too, for the whole run, wherever it stands.
+std::string linuxLines(int n) {
+  return repeat("A line of Linux text.\n", n);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LinuxLineEnds, PagometTest,
+    testing::Values(
+        Case{"LoneLineFeedsEndLines",
+             {"/U", "GPL.TXT"},
+             {{"GPL.TXT", linuxLines(674)}},
+             kPagometBanner + lines({"With 66 lines per page, GPL.TXT is 11 pages long."}),
+             0},
+        Case{"LowerCaseAtTheEnd",
+             {"GPL.TXT", "/u"},
+             {{"GPL.TXT", linuxLines(674)}},
+             kPagometBanner + lines({"With 66 lines per page, GPL.TXT is 11 pages long."}),
+             0},
+        Case{"OnlyTheExactSwitch",
+             {"GPL.TXT", "/U2", "/UU", "/u/"},
+             {{"GPL.TXT", linuxLines(674)}},
+             kPagometBanner + lines({"With 66 lines per page, GPL.TXT is 1 page long."}),
+             0},
+        Case{
+            "HoldsForEveryFileAndChangesNoPageLength",
+            {"A.TXT", "/U", "/60", "B.TXT", "/S"},
+            {{"A.TXT", linuxLines(121)}, {"B.TXT", linuxLines(67)}},
+            kPagometBanner + lines({"With 66 lines per page, B.TXT is 2 pages long.", "",
+                                    "* Sub-total: 2 pages for 1 file with 66 lines per page. *", "",
+                                    "With 60 lines per page, A.TXT is 3 pages long.", "",
+                                    "* Sub-total: 3 pages for 1 file with 60 lines per page. *", "",
+                                    kDashes, "", "*** Grand Total:  5 pages for 2 files. ***"}),
+            0},
+        Case{"AloneIsNoFilespec",
+             {"/U"},
+             {},
+             kPagometBanner + lines({"E r r o r -- You must specify a filespec!"}),
+             1},
+        Case{"CarriageReturnsStillEndLines",
+             {"/U", "M.TXT"},
+             {{"M.TXT", repeat("a\r\nb\rc\n", 22) + "d"}},
+             kPagometBanner + lines({"With 66 lines per page, M.TXT is 2 pages long."}),
+             0},
+        Case{"FormFeedAfterALoneLineFeed",
+             {"/U", "F.TXT"},
+             {{"F.TXT", "a\n\fb\nc\n"}},
+             kPagometBanner + lines({"With 66 lines per page, F.TXT is 2 pages long."}),
+             0},
+        Case{"FormFeedPastCharacter255IsDroppedUpToALineFeed",
+             {"/U", "W.TXT"},
+             {{"W.TXT", std::string(279, 'w') + "\f" + std::string(20, 'w') + "\nx\n\fy\nz\n"}},
+             kPagometBanner + lines({"With 66 lines per page, W.TXT is 2 pages long."}),
+             0},
+        Case{"NothingAfterCtrlZ",
+             {"/U", "Z.TXT"},
+             {{"Z.TXT", linuxLines(66) + "\x1a" + linuxLines(500)}},
+             kPagometBanner + lines({"With 66 lines per page, Z.TXT is 1 page long."}),
+             0}),
+    CaseName());
+
 }  // namespace
 }  // namespace e2e
