@@ -8,7 +8,7 @@ endif()
 include(${CMAKE_CURRENT_LIST_DIR}/make_package.cmake)
 string(RANDOM LENGTH 8 tag)
 set(work ${BUILD_DIR}/lintian-check-${tag})
-make_package(${work} package)
+make_package(DEB ${BUILD_DIR} ${work} package)
 execute_process(COMMAND ${LINTIAN} --fail-on error,warning ${package}
   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("lintian:\n${out}${err}")

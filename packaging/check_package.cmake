@@ -6,7 +6,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/elf_checks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/make_package.cmake)
 string(RANDOM LENGTH 8 tag)
 set(work ${BUILD_DIR}/package-check-${tag})
-make_package(${work} package)
+make_package(DEB ${BUILD_DIR} ${work} package)
 
 execute_process(COMMAND dpkg-deb -c ${package} OUTPUT_VARIABLE listing)
 foreach(file IN LISTS installed_files)

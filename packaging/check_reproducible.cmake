@@ -1,27 +1,15 @@
 # Two release builds of the same sources, each in a fresh tree of its own, give Debian packages
 # that are the same byte for byte: the package build takes its file times from the sources, not
 # from the clock.
+include(${CMAKE_CURRENT_LIST_DIR}/make_package.cmake)
 unset(ENV{SOURCE_DATE_EPOCH})
 set(trees ${BUILD_DIR}/reproducible-check)
 file(REMOVE_RECURSE ${trees})
 set(packages "")
 foreach(tree one two)
   set(dir ${trees}/${tree})
-  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} --preset release -B ${dir}
-    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(code EQUAL 0)
-    execute_process(COMMAND ${CMAKE_COMMAND} --build ${dir} --parallel 4
-      RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  endif()
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "the release build in ${dir} failed with ${code}:\n${out}${err}")
-  endif()
-  execute_process(COMMAND cpack -G DEB --config ${dir}/CPackConfig.cmake -B ${dir}/package
-    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  file(GLOB package ${dir}/package/*.deb)
-  if(NOT code EQUAL 0 OR NOT package)
-    message(FATAL_ERROR "cpack in ${dir} failed with ${code}:\n${out}${err}")
-  endif()
+  build_preset(release ${dir})
+  make_package(DEB ${dir} ${dir}/package package)
   list(APPEND packages ${package})
 endforeach()
 list(GET packages 0 first)

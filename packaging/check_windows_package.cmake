@@ -2,29 +2,17 @@
 # README.txt and LICENSE.txt, which have CR LF line ends, and nothing else. The Windows build is
 # made here, from the windows preset, in a tree of its own; reported as skipped where MinGW-w64 is
 # not installed.
+include(${CMAKE_CURRENT_LIST_DIR}/make_package.cmake)
 find_program(MINGW_CXX x86_64-w64-mingw32-g++-posix)
 if(NOT MINGW_CXX)
   message("skipped: MinGW-w64 (x86_64-w64-mingw32-g++-posix) is not installed")
   return()
 endif()
 set(dir ${BUILD_DIR}/windows-package-check)
-execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} --preset windows -B ${dir} --fresh
-  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(code EQUAL 0)
-  execute_process(COMMAND ${CMAKE_COMMAND} --build ${dir} --parallel 4
-    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-endif()
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "the Windows build in ${dir} failed with ${code}:\n${out}${err}")
-endif()
+build_preset(windows ${dir})
 set(work ${dir}/package)
 file(REMOVE_RECURSE ${work})
-execute_process(COMMAND cpack -G ZIP --config ${dir}/CPackConfig.cmake -B ${work}
-  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-file(GLOB archive ${work}/*.zip)
-if(NOT code EQUAL 0 OR NOT archive)
-  message(FATAL_ERROR "cpack -G ZIP failed with ${code}:\n${out}${err}")
-endif()
+make_package(ZIP ${dir} ${work} archive)
 file(MAKE_DIRECTORY ${work}/unpacked)
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${archive}
   WORKING_DIRECTORY ${work}/unpacked RESULT_VARIABLE code)
