@@ -5,6 +5,7 @@
 
 #include "line_scanner.h"
 #include "page_count.h"
+#include "page_count_testing.h"
 
 namespace {
 
@@ -68,13 +69,7 @@ void BM_CountPages(benchmark::State& state) {
   const std::string text = shape(kind);
   static PageRun run;
   for (auto _ : state) {
-    run.linesOnPage = 0;
-    run.filePages = 0;
-    LineScanner scanner(lineFeedsEndLines);
-    PageCounter counter(run);
-    scanner.feed(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), counter);
-    scanner.finish(counter);
-    counter.finish();
+    countPagesOf(run, text, lineFeedsEndLines);
     benchmark::DoNotOptimize(run.filePages);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));

@@ -14,13 +14,7 @@ std::int64_t pagesOf(const std::string& text, std::int16_t linesPerPage,
                      bool lineFeedsEndLines = false) {
   static PageRun run;
   run.linesPerPage = linesPerPage;
-  run.linesOnPage = 0;
-  run.filePages = 0;
-  LineScanner scanner(lineFeedsEndLines);
-  PageCounter counter(run);
-  scanner.feed(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), counter);
-  scanner.finish(counter);
-  counter.finish();
+  countPagesOf(run, text, lineFeedsEndLines);
   EXPECT_EQ(run.linesOnPage, 0) << "every count ends with the line counter at 0";
   return run.filePages;
 }

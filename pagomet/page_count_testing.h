@@ -3,6 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "line_scanner.h"
+#include "page_count.h"
 
 /// The page count of one file, line by line: the line counter wraps at 16 bits; a line that
 /// takes it past the page length starts a new page of which it is the first line; a line with
@@ -36,3 +40,15 @@ struct OneLineAtATime {
     }
   }
 };
+
+/// Counts text as one whole file through the line scanner and the page counter, from a fresh
+/// count at the page length in run.
+inline void countPagesOf(PageRun& run, const std::string& text, bool lineFeedsEndLines) {
+  run.linesOnPage = 0;
+  run.filePages = 0;
+  LineScanner scanner(lineFeedsEndLines);
+  PageCounter counter(run);
+  scanner.feed(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), counter);
+  scanner.finish(counter);
+  counter.finish();
+}
