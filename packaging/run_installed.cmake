@@ -1,12 +1,15 @@
-# Runs the two programs found under ROOT/bin and checks what they answer: --version, and a
-# count and a measure of a bundled sample.
+# Runs the two programs found under ROOT/bin and checks what they answer: --version (name,
+# package and version, a copyright line and a licence line), and a count and a measure of a
+# bundled sample.
 function(check_programs root)
   foreach(program margineer pagomet)
     execute_process(COMMAND ${root}/bin/${program} --version
       OUTPUT_VARIABLE out RESULT_VARIABLE code)
     # execute_process hands output over with CR LF turned into LF; the end-to-end tables
     # check the bytes themselves.
-    if(NOT code EQUAL 0 OR NOT out STREQUAL "${program} ${VERSION}\n")
+    string(REPLACE "." "\\." version_pattern ${VERSION})
+    if(NOT code EQUAL 0 OR NOT out MATCHES
+       "^${program} \\(${PACKAGE}\\) ${version_pattern}\nCopyright \\(C\\) [^\n]+\nLicense [^\n]+\n$")
       message(FATAL_ERROR "${program} --version answered '${out}' with ${code}")
     endif()
   endforeach()
