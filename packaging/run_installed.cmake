@@ -33,8 +33,11 @@ function(expect_files root)
   endforeach()
 endfunction()
 
-set(installed_files
+# What the Debian package holds under /usr; `cmake --install` also puts the licence beside the
+# documents (the package has it in its copyright file).
+set(packaged_files
   bin/margineer bin/pagomet
   share/man/man1/margineer.1.gz share/man/man1/pagomet.1.gz
-  share/doc/${PACKAGE}/README.md share/doc/${PACKAGE}/LICENSE
-  share/doc/${PACKAGE}/copyright share/doc/${PACKAGE}/changelog.gz)
+  share/doc/${PACKAGE}/README.md share/doc/${PACKAGE}/copyright
+  share/doc/${PACKAGE}/changelog.gz)
+set(installed_files ${packaged_files} share/doc/${PACKAGE}/LICENSE)
