@@ -1,7 +1,7 @@
-# Two release builds of the same sources, each in a fresh tree of its own, give Debian packages
-# that are the same byte for byte: the package build takes its file times from the sources, not
-# from the clock. The first tree is BUILD_DIR, the dynamically linked build the other package
-# checks use; the second is built here the same way.
+# Two release builds of the same sources, each in a tree of its own, give Debian packages that
+# are the same byte for byte: the package build takes its file times from the sources, not from
+# the clock. The first tree is BUILD_DIR, the dynamically linked build the other package checks
+# use; the second is built here the same way, from nothing.
 include(${CMAKE_CURRENT_LIST_DIR}/make_package.cmake)
 unset(ENV{SOURCE_DATE_EPOCH})
 set(second ${BUILD_DIR}-again)
