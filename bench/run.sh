@@ -89,6 +89,14 @@ tab=$'\t'
   echo "margineer '*.TXT' /V0 vs wc -L${tab}files${tab}'$margineer' '*.TXT' /V0 > /dev/null${tab}LC_ALL=C wc -L *.TXT > /dev/null"
   echo "$loops x pagomet NOSUCH.TXT vs true${tab}empty${tab}$(loop "'$pagomet' NOSUCH.TXT")${tab}$(loop /bin/true)"
   echo "$loops x margineer --version vs true${tab}empty${tab}$(loop "'$margineer' --version")${tab}$(loop /bin/true)"
+  # Start-up of the static-pie programs above (the archive for any Linux) against the
+  # dynamically linked ones of the Debian package, built by the package preset.
+  (cd "$top" && cmake --preset package > /dev/null &&
+    cmake --build build/package --target margineer pagomet > /dev/null)
+  deb="$top/build/package"
+  echo "$loops x margineer --version static/.deb${tab}empty${tab}$(loop "'$margineer' --version")${tab}$(loop "'$deb/margineer/margineer' --version")"
+  echo "$loops x pagomet NOSUCH.TXT static/.deb${tab}empty${tab}$(loop "'$pagomet' NOSUCH.TXT")${tab}$(loop "'$deb/pagomet/pagomet' NOSUCH.TXT")"
+  echo "$loops x .deb margineer --version vs true${tab}empty${tab}$(loop "'$deb/margineer/margineer' --version")${tab}$(loop /bin/true)"
 } > "$work/workloads"
 
 echo "== timing, $rounds rounds of each pair after one warm-up"

@@ -75,10 +75,10 @@ void runProgram(const ProgramProfile& profile, int argc, char** argv) {
   const bool aloneOnTheLine = arguments.argumentCount() == 1;
   if (aloneOnTheLine && arguments.argumentAt(1) == "--version") {
     // For scripts, which compare it: the system's own line end.
-    frame.out.write(profile.name)
-        .write(" ")
-        .write(kProjectVersion)
-        .write(platform::nativeLineEnd());
+    const std::string_view end = platform::nativeLineEnd();
+    frame.out.write(profile.name).write(" (").write(kPackageName).write(") ");
+    frame.out.write(kProjectVersion).write(end);
+    frame.out.write(kCopyrightLine).write(end).write(kLicenceLine).write(end);
     endProgram(frame, 0);
   }
   const bool askedForHelp = aloneOnTheLine && arguments.argumentAt(1) == "--help";

@@ -39,19 +39,21 @@ function(check_hardened_elf file static_pie)
   endif()
 endfunction()
 
-# Fails unless FILE has no symbol table and no debugging sections left.
+# Fails unless FILE has no symbol table, no debugging sections and no compiler identification
+# (.comment) left.
 function(check_stripped file)
   execute_process(COMMAND readelf -W -S ${file} OUTPUT_VARIABLE out RESULT_VARIABLE code)
-  if(NOT code EQUAL 0 OR out MATCHES " \\.symtab " OR out MATCHES " \\.debug_")
+  if(NOT code EQUAL 0 OR out MATCHES " \\.(symtab|comment) " OR out MATCHES " \\.debug_")
     message(FATAL_ERROR "${file} is not stripped (readelf exit ${code}):\n${out}")
   endif()
 endfunction()
 
 # Sets OUT to the functions of FILE (mangled names, without clone suffixes such as .cold) with a
-# call to a function whose whole name matches CALLEE_REGEX; FILE must still have its symbols.
+# call to a function whose whole name matches CALLEE_REGEX, directly or, in a dynamically linked
+# program, through its PLT entry; FILE must still have its symbols.
 function(callers_of file callee_regex out)
   execute_process(COMMAND objdump -d --no-show-raw-insn ${file}
-    COMMAND grep -E "^[0-9a-f]+ <|call .*<(${callee_regex})>$"
+    COMMAND grep -E "^[0-9a-f]+ <|call .*<(${callee_regex})(@plt)?>$"
     OUTPUT_VARIABLE listing RESULT_VARIABLE codes)
   string(REPLACE "\n" ";" lines "${listing}")
   set(callers "")
@@ -83,4 +85,15 @@ function(functions_defined_in out)
   endforeach()
   list(REMOVE_DUPLICATES names)
   set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
+# Fails unless the dynamically linked program FILE imports every function in ARGN (by its
+# dynamic symbol table, which stripping keeps).
+function(check_imports file)
+  execute_process(COMMAND readelf -W --dyn-syms ${file} OUTPUT_VARIABLE out RESULT_VARIABLE code)
+  foreach(symbol IN LISTS ARGN)
+    if(NOT code EQUAL 0 OR NOT out MATCHES " UND ${symbol}(@[^ \n]*)?( \\([0-9]+\\))?\n")
+      message(FATAL_ERROR "${file} does not import ${symbol} (readelf exit ${code}):\n${out}")
+    endif()
+  endforeach()
 endfunction()

@@ -1,12 +1,15 @@
-# Runs the two programs found under ROOT/bin and checks what they answer: --version, and a
-# count and a measure of a bundled sample.
+# Runs the two programs found under ROOT/bin and checks what they answer: --version (name,
+# package and version, a copyright line and a licence line), and a count and a measure of a
+# bundled sample.
 function(check_programs root)
   foreach(program margineer pagomet)
     execute_process(COMMAND ${root}/bin/${program} --version
       OUTPUT_VARIABLE out RESULT_VARIABLE code)
     # execute_process hands output over with CR LF turned into LF; the end-to-end tables
     # check the bytes themselves.
-    if(NOT code EQUAL 0 OR NOT out STREQUAL "${program} ${VERSION}\n")
+    string(REPLACE "." "\\." version_pattern ${VERSION})
+    if(NOT code EQUAL 0 OR NOT out MATCHES
+       "^${program} \\(${PACKAGE}\\) ${version_pattern}\nCopyright \\(C\\) [^\n]+\nLicense [^\n]+\n$")
       message(FATAL_ERROR "${program} --version answered '${out}' with ${code}")
     endif()
   endforeach()
@@ -30,8 +33,11 @@ function(expect_files root)
   endforeach()
 endfunction()
 
-set(installed_files
+# What the Debian package holds under /usr; `cmake --install` also puts the licence beside the
+# documents (the package has it in its copyright file).
+set(packaged_files
   bin/margineer bin/pagomet
   share/man/man1/margineer.1.gz share/man/man1/pagomet.1.gz
-  share/doc/${PACKAGE}/README.md share/doc/${PACKAGE}/LICENSE
-  share/doc/${PACKAGE}/copyright share/doc/${PACKAGE}/changelog.gz)
+  share/doc/${PACKAGE}/README.md share/doc/${PACKAGE}/copyright
+  share/doc/${PACKAGE}/changelog.gz)
+set(installed_files ${packaged_files} share/doc/${PACKAGE}/LICENSE)

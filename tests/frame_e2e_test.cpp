@@ -11,6 +11,15 @@
 namespace e2e {
 namespace {
 
+// What --version writes: the program, its package and version, the copyright and the licence,
+// each line ended by END.
+std::string versionText(std::string_view program, std::string_view end) {
+  const std::string e(end);
+  return std::string(program) + " (margineer-pagomet) " PROJECT_VERSION + e +
+         "Copyright (C) 2026 The margineer and pagomet developers" + e +
+         "License MIT: <https://opensource.org/licenses/MIT>." + e;
+}
+
 // A file name for each of pagomet's report lines, so the order of the walk shows.
 std::string counted(std::string_view path, int pages = 1, int linesPerPage = 66) {
   return "With " + std::to_string(linesPerPage) + " lines per page, " + std::string(path) + " is " +
@@ -268,13 +277,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"VersionEndsInALineFeed",
              {"--version"},
              {},
-             "pagomet " PROJECT_VERSION "\n",
+             versionText("pagomet", "\n"),
              0,
              {.systems = Systems::linuxOnly}},
         Case{"VersionEndsInCarriageReturnLineFeed",
              {"--version"},
              {},
-             "pagomet " PROJECT_VERSION "\r\n",
+             versionText("pagomet", "\r\n"),
              0,
              {.systems = Systems::windowsOnly}}),
     CaseName());
@@ -313,13 +322,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"VersionEndsInALineFeed",
                          {"--version"},
                          {},
-                         "margineer " PROJECT_VERSION "\n",
+                         versionText("margineer", "\n"),
                          0,
                          {.systems = Systems::linuxOnly}},
                     Case{"VersionEndsInCarriageReturnLineFeed",
                          {"--version"},
                          {},
-                         "margineer " PROJECT_VERSION "\r\n",
+                         versionText("margineer", "\r\n"),
                          0,
                          {.systems = Systems::windowsOnly}}),
     CaseName());
