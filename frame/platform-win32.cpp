@@ -1,9 +1,10 @@
-// The platform services on Windows: the console programs' raw command line and the standard
-// output handle in binary.
+// The platform services on Windows: the console programs' command line, split as the C runtime
+// splits it, and the standard output handle in binary.
 #include <windows.h>
 
 #include <string>
 
+#include "command_line.h"
 #include "platform.h"
 #include "platform_shared.h"
 
@@ -23,18 +24,17 @@ BOOL WINAPI onConsoleControl(DWORD event) {
   ExitProcess(255);
 }
 
-// The tail is what follows the program's name: a quoted name ends at its closing quote, any
-// other at the first blank.
-std::string_view skipProgramName(std::string_view line) {
-  std::size_t at = 0;
-  if (!line.empty() && line.front() == '"') {
-    const std::size_t close = line.find('"', 1);
-    at = close == std::string_view::npos ? line.size() : close + 1;
-  } else {
-    while (at < line.size() && line[at] != ' ' && line[at] != '\t')
-      ++at;
-  }
-  return line.substr(at);
+std::string narrow(const wchar_t* text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return {};
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
+  utf8.pop_back();  // the terminating zero
+  return utf8;
+}
+
+bool usable(HANDLE handle) {
+  return handle != INVALID_HANDLE_VALUE && handle != nullptr;
 }
 
 }  // namespace
@@ -44,8 +44,8 @@ bool shared::userBreakArrived() {
 }
 
 void start(int, char**, void (*onUserBreak)()) {
-  const char* line = GetCommandLineA();
-  shared::commandTailText = skipProgramName(line != nullptr ? line : "");
+  const wchar_t* line = GetCommandLineW();
+  shared::commandArgumentList = splitCommandLine(line != nullptr ? narrow(line) : std::string());
   shared::userBreakAction = onUserBreak;
   outputHandle = GetStdHandle(STD_OUTPUT_HANDLE);
   SetConsoleCtrlHandler(onConsoleControl, TRUE);
@@ -55,7 +55,7 @@ WriteStatus writeOutput(const char* data, std::size_t size) {
   // WriteFile on the handle itself: no text-mode translation, so each line ends in CR LF only.
   while (size > 0) {
     if (shared::breakStopsWrites()) return WriteStatus::interrupted;
-    if (outputHandle == INVALID_HANDLE_VALUE || outputHandle == nullptr) {
+    if (!usable(outputHandle)) {
       lastWriteError = ERROR_INVALID_HANDLE;
       return WriteStatus::failed;
     }
