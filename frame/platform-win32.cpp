@@ -1,5 +1,5 @@
 // The platform services on Windows: the console programs' command line, split as the C runtime
-// splits it, and the standard output handle in binary.
+// splits it, and the standard output handle: in binary, or in UTF-16 when it is a console.
 #include <windows.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 #include "command_line.h"
 #include "platform.h"
 #include "platform_shared.h"
+#include "utf8_to_utf16.h"
 
 namespace platform {
 namespace {
@@ -14,6 +15,9 @@ namespace {
 volatile LONG breakPending = 0;
 HANDLE outputHandle = INVALID_HANDLE_VALUE;
 DWORD lastWriteError = 0;
+// A console shows UTF-16 whatever its code page; a file or a pipe gets the bytes themselves.
+bool outputIsConsole = false;
+Utf8ToUtf16 consoleText;
 
 // Runs on a thread of its own: the main thread notices the break at its next step; should it be
 // stuck, the program ends from here all the same.
@@ -37,6 +41,33 @@ bool usable(HANDLE handle) {
   return handle != INVALID_HANDLE_VALUE && handle != nullptr;
 }
 
+WriteStatus writeToConsole(const char* data, std::size_t size) {
+  std::u16string text;
+  consoleText.convert(std::string_view(data, size), text);
+  // A console takes a bounded piece at a time; a pair of surrogates stays in one piece.
+  constexpr std::size_t kPiece = 8192;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (shared::breakStopsWrites()) return WriteStatus::interrupted;
+    std::size_t piece = text.size() - at < kPiece ? text.size() - at : kPiece;
+    if (at + piece < text.size() && text[at + piece - 1] >= 0xD800 && text[at + piece - 1] < 0xDC00)
+      --piece;
+    const std::wstring wide(text.begin() + static_cast<std::ptrdiff_t>(at),
+                            text.begin() + static_cast<std::ptrdiff_t>(at + piece));
+    DWORD written = 0;
+    if (!WriteConsoleW(outputHandle, wide.data(), static_cast<DWORD>(piece), &written, nullptr)) {
+      lastWriteError = GetLastError();
+      return WriteStatus::failed;
+    }
+    if (written == 0) {
+      lastWriteError = ERROR_WRITE_FAULT;
+      return WriteStatus::failed;
+    }
+    at += written;
+  }
+  return WriteStatus::done;
+}
+
 }  // namespace
 
 bool shared::userBreakArrived() {
@@ -48,10 +79,13 @@ void start(int, char**, void (*onUserBreak)()) {
   shared::commandArgumentList = splitCommandLine(line != nullptr ? narrow(line) : std::string());
   shared::userBreakAction = onUserBreak;
   outputHandle = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  outputIsConsole = usable(outputHandle) && GetConsoleMode(outputHandle, &mode);
   SetConsoleCtrlHandler(onConsoleControl, TRUE);
 }
 
 WriteStatus writeOutput(const char* data, std::size_t size) {
+  if (outputIsConsole) return writeToConsole(data, size);
   // WriteFile on the handle itself: no text-mode translation, so each line ends in CR LF only.
   while (size > 0) {
     if (shared::breakStopsWrites()) return WriteStatus::interrupted;

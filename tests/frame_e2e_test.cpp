@@ -454,6 +454,79 @@ TEST(NamesFromFind, ExecOverNamesWithBlanks) {
                           counted("./My Letter.txt"), counted("./MyLetter.txt")}));
 }
 
+// What a terminal showed, as lines in byte order: the terminal's own CR before each LF and the
+// console's control sequences (the cursor hidden and shown) taken out. Plain text passes as it is.
+std::vector<std::string> shownLines(std::string_view shown) {
+  std::string text;
+  for (std::size_t at = 0; at < shown.size(); ++at) {
+    if (shown[at] == '\x1b' && at + 1 < shown.size() && shown[at + 1] == '[') {
+      at += 2;
+      while (at < shown.size() && !(shown[at] >= '@' && shown[at] <= '~'))
+        ++at;
+    } else if (shown.substr(at, 3) == "\r\r\n") {
+      text += "\r\n";
+      at += 2;
+    } else {
+      text += shown[at];
+    }
+  }
+  std::vector<std::string> out;
+  for (std::size_t end; (end = text.find("\r\n")) != std::string::npos;) {
+    out.push_back(text.substr(0, end));
+    text.erase(0, end + 2);
+  }
+  if (!text.empty()) out.push_back(text);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Standard output on a console: the names show as they are, whatever the console's code page.
+// Wine makes a console of a terminal, and shows what is written to it in UTF-8.
+TEST(WindowsConsole, NamesShowAsTheyAre) {
+  if (!onWindows()) GTEST_SKIP() << "a Windows console";
+  RunOptions options;
+  options.output = OutputTo::terminal;
+  const Result shown = run(programPath("pagomet"), {"*.TXT"}, kNameFiles, options);
+  EXPECT_EQ(shown.exitCode, 0);
+  EXPECT_EQ(shown.errors, "");
+  EXPECT_EQ(shownLines(shown.output),
+            shownLines(kPagometBanner + counted("A.TXT") + counted("caf\xc3\xa9.TXT", 2) +
+                       counted("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.TXT") + total(4, 3)))
+      << shown.output;
+}
+
+// More than one buffer of output: a character cut between two writes still shows whole.
+TEST(WindowsConsole, ACharacterCutBetweenTwoWritesShowsWhole) {
+  if (!onWindows()) GTEST_SKIP() << "a Windows console";
+  const std::string kanji = "\xe6\x97\xa5";
+  std::vector<Fixture> files;
+  std::string expected = kPagometBanner;
+  // Names of one length make every report line as long; the padding puts the end of the first
+  // 64 KiB of output inside a character.
+  const std::size_t lineLength = counted(repeat(kanji, 10) + "000.T").size();
+  const std::size_t kanjiAt = counted("").find(" is");
+  std::size_t padding = 0;
+  for (;; ++padding) {
+    ASSERT_LT(padding, 12U) << "no padding cuts a character";
+    const std::size_t cut = (65536 - kPagometBanner.size()) % (lineLength + padding);
+    const std::size_t intoKanji = cut - kanjiAt - padding;
+    if (cut > kanjiAt + padding && intoKanji < kanji.size() * 10 && intoKanji % 3 != 0) break;
+  }
+  for (int i = 0; i < 1000; ++i) {
+    std::string number = std::to_string(1000 + i).substr(1);
+    const std::string name = std::string(padding, 'x') + repeat(kanji, 10) + number + ".T";
+    files.push_back({name, "x\r\n"});
+    expected += counted(name);
+  }
+  expected += total(1000, 1000);
+  RunOptions options;
+  options.output = OutputTo::terminal;
+  const Result shown = run(programPath("pagomet"), {"*.T"}, files, options);
+  EXPECT_EQ(shown.exitCode, 0);
+  EXPECT_EQ(shownLines(shown.output), shownLines(expected));
+  EXPECT_EQ(shown.output.find("\xef\xbf\xbd"), std::string::npos);  // no U+FFFD
+}
+
 TEST(WindowsSearch, SystemFilesNeverMatch) {
   if (!onWindows()) GTEST_SKIP() << "the system attribute is Windows'";
   RunOptions options;
