@@ -50,6 +50,9 @@ const std::vector<Fixture> kBlankFiles = {
     {"MyLetter.txt", "x\r\n"},
 };
 
+// Names that end in a dot and in a blank.
+const std::vector<Fixture> kOddEndFiles = {{"x.", "x\r\n"}, {"y ", "y\f\r\ny\r\n"}};
+
 // A path of more than 300 characters: three directories of 100.
 const std::string kLongDirectory =
     std::string(100, 'd') + "/" + std::string(100, 'e') + "/" + std::string(100, 'f') + "/";
@@ -341,7 +344,21 @@ INSTANTIATE_TEST_SUITE_P(
              kPagometBanner + counted("Z:" + kWorkDirectory + "\\My Docs\\NOTES.TXT") +
                  counted("Z:" + kWorkDirectory + "\\My Docs\\Plan B.TXT", 2) + total(3, 2),
              0,
-             {.systems = Systems::windowsOnly, .anyOrderOnWindows = true}}),
+             {.systems = Systems::windowsOnly, .anyOrderOnWindows = true}},
+        // Names that end in a dot or a blank, which only the `\\?\` form opens on Windows.
+        Case{"NamesEndingInADotOrABlank",
+             {"*"},
+             kOddEndFiles,
+             kPagometBanner + counted("x.") + counted("y ", 2) + total(3, 2),
+             0,
+             {.anyOrderOnWindows = true}},
+        Case{"NamesEndingInADotOrABlankInALongPath",
+             {kLongDirectory + "*"},
+             {{kLongDirectory + "x.", "x\r\n"}, {kLongDirectory + "y ", "y\f\r\ny\r\n"}},
+             kPagometBanner + counted(kLongDirectory + "x.") + counted(kLongDirectory + "y ", 2) +
+                 total(3, 2),
+             0,
+             {.anyOrderOnWindows = true}}),
     CaseName());
 
 class MargineerFrameTest : public testing::TestWithParam<Case> {};
@@ -391,7 +408,12 @@ INSTANTIATE_TEST_SUITE_P(
              {"My Letter.txt", "/V0"},
              kBlankFiles,
              kMargineerBanner + lines({"", "My Letter.txt is 1 characters (0.1 inches) wide."}),
-             40}),
+             40},
+        Case{"NameEndingInABlank",
+             {"y*", "/V0"},
+             kOddEndFiles,
+             kMargineerBanner + lines({"", "y  is 2 characters (0.2 inches) wide."}),
+             39}),
     CaseName());
 
 // A directory deeper than the system's longest path is reached, a part of the path at a time.
