@@ -358,7 +358,14 @@ INSTANTIATE_TEST_SUITE_P(
              kPagometBanner + counted(kLongDirectory + "x.") + counted(kLongDirectory + "y ", 2) +
                  total(3, 2),
              0,
-             {.anyOrderOnWindows = true}}),
+             {.anyOrderOnWindows = true}},
+        // Quotes and backslashes arrive as given: on Windows through the quoting Wine puts on
+        // the command line and the split that takes it off again.
+        Case{"QuotesAndBackslashesArriveAsGiven",
+             {"a \\\"b\\\\\" c\\"},
+             kFiles,
+             kPagometBanner + lines({"E r r o r -- File \"a \\\"b\\\\\" c\\\" not found!"}),
+             1}),
     CaseName());
 
 class MargineerFrameTest : public testing::TestWithParam<Case> {};
