@@ -1,23 +1,21 @@
 #include "arguments.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform.h"
 
 namespace {
-bool separates(char c) {
-  return static_cast<unsigned char>(c) <= 32;
+// A shell passes an empty or blank word on where a script's variable was empty: no filespec.
+bool isBlank(std::string_view argument) {
+  return argument.find_first_not_of(" \t") == std::string_view::npos;
 }
 }  // namespace
 
-Arguments::Arguments(std::string_view tail) {
-  std::size_t at = 0;
-  while (at < tail.size()) {
-    while (at < tail.size() && separates(tail[at]))
-      ++at;
-    const std::size_t begin = at;
-    while (at < tail.size() && !separates(tail[at]))
-      ++at;
-    if (at > begin) arguments_.push_back(tail.substr(begin, at - begin));
-  }
+Arguments::Arguments(std::vector<std::string> given) : arguments_(std::move(given)) {
+  arguments_.erase(std::remove_if(arguments_.begin(), arguments_.end(),
+                                  [](const std::string& argument) { return isBlank(argument); }),
+                   arguments_.end());
 }
 
 std::string_view Arguments::argumentAt(int index) const {

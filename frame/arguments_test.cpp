@@ -3,44 +3,52 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-std::vector<std::string> split(std::string_view tail) {
-  const Arguments arguments(tail);
-  std::vector<std::string> out;
+using Words = std::vector<std::string>;
+
+Words kept(Words given) {
+  const Arguments arguments(std::move(given));
+  Words out;
   for (int i = 1; i <= arguments.argumentCount(); ++i)
     out.emplace_back(arguments.argumentAt(i));
   return out;
 }
 
-using Words = std::vector<std::string>;
-
-TEST(ArgumentsTest, SplitsOnEveryByteUpToBlank) {
-  EXPECT_EQ(split(""), Words{});
-  EXPECT_EQ(split("   \t "), Words{});
-  EXPECT_EQ(split("A.TXT /W14 B.TXT"), (Words{"A.TXT", "/W14", "B.TXT"}));
-  EXPECT_EQ(split("  A.TXT\tB.TXT\x01"
-                  "C\x1f"
-                  "D  "),
-            (Words{"A.TXT", "B.TXT", "C", "D"}));
-  EXPECT_EQ(split(std::string_view("A\0B", 3)), (Words{"A", "B"}));
+TEST(ArgumentsTest, KeepsEachArgumentExactlyAsGiven) {
+  const Words given = {"My Letter.txt", "\"A B.TXT\"", "A.TXT\tB.TXT", " lead", "trail\t",
+                       "caf\xe9.txt",   "\xff",        "\x01",         "\n",    "/W14"};
+  EXPECT_EQ(kept(given), given);
 }
 
-TEST(ArgumentsTest, QuotesDoNotGroupAndHighBytesBelong) {
-  EXPECT_EQ(split("\"A B.TXT\""), (Words{"\"A", "B.TXT\""}));
-  EXPECT_EQ(split("caf\xe9.txt \xff"), (Words{"caf\xe9.txt", "\xff"}));
+TEST(ArgumentsTest, AnEmptyOrBlankArgumentIsNoArgument) {
+  struct Row {
+    Words given;
+    Words kept;
+  };
+  const Row rows[] = {
+      {{}, {}},
+      {{""}, {}},
+      {{" ", "\t", " \t \t"}, {}},
+      {{"", "A.TXT", "  ", "B.TXT", ""}, {"A.TXT", "B.TXT"}},
+      {{" x ", "\t/S"}, {" x ", "\t/S"}},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(kept(row.given), row.kept) << testing::PrintToString(row.given);
+  }
 }
 
 TEST(ArgumentsTest, IndexOutsideTheCountGivesEmptyText) {
-  const Arguments arguments("one two");
+  const Arguments arguments({"one", "", "two"});
   EXPECT_EQ(arguments.argumentCount(), 2);
   EXPECT_EQ(arguments.argumentAt(0), "");
   EXPECT_EQ(arguments.argumentAt(3), "");
   EXPECT_EQ(arguments.argumentAt(-1), "");
+  EXPECT_EQ(arguments.argumentAt(1), "one");
   EXPECT_EQ(arguments.argumentAt(2), "two");
-  EXPECT_EQ(arguments.argumentAt(2), arguments.argumentAt(2));
 }
 
 // The POSIX build's rule: a `/` before the last character after the first makes a path.

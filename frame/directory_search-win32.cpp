@@ -33,26 +33,33 @@ std::string narrow(const wchar_t* text) {
   return utf8;
 }
 
-// The path as the wide functions take it. A path too long for the ordinary form gets the `\\?\`
-// form, which needs it whole: the directory part is made absolute, and the last part, a pattern
-// or a name, is kept exactly as it is (the ordinary form would drop a final dot or blank).
-std::wstring systemPath(std::string_view path) {
-  // Room left for the 8.3 name that a directory's own path must leave.
-  constexpr std::size_t kOrdinaryLength = MAX_PATH - 12;
-  std::wstring wide = widen(path);
-  if (wide.size() < kOrdinaryLength) return wide;
+// The `\\?\` form of path, which the system takes as it is, at any length: the directory part
+// made absolute, and the last part, a pattern or a name, kept exactly as it is (the ordinary form
+// would drop a final dot or blank, so `x.` and `y `, found by a search, could not be opened).
+std::wstring longForm(std::string_view path) {
   const std::string_view directory = directoryPrefix(path);
   const std::wstring relative = directory.empty() ? std::wstring(L".") : widen(directory);
   const DWORD size = GetFullPathNameW(relative.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return wide;
+  if (size == 0) return widen(path);
   std::wstring full(size, L'\0');
   full.resize(GetFullPathNameW(relative.c_str(), size, full.data(), nullptr));
-  if (full.empty()) return wide;
+  if (full.empty()) return widen(path);
   if (full.back() != L'\\') full += L'\\';
-  if (full.rfind(L"\\\\?\\", 0) != 0) {
+  if (full.rfind(L"\\\\.\\", 0) == 0) {
+    full.replace(0, 4, L"\\\\?\\");  // a device path: the same, unparsed
+  } else if (full.rfind(L"\\\\?\\", 0) != 0) {
     full = full.rfind(L"\\\\", 0) == 0 ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
   }
   return full + widen(path.substr(directory.size()));
+}
+
+// The path a search takes: the ordinary form while it is short enough, since the search's rule
+// that a final dot also finds the names without one holds there.
+std::wstring searchPath(std::string_view path) {
+  // Room left for the 8.3 name that a directory's own path must leave.
+  constexpr std::size_t kOrdinaryLength = MAX_PATH - 12;
+  std::wstring wide = widen(path);
+  return wide.size() < kOrdinaryLength ? wide : longForm(path);
 }
 
 bool isOrdinaryFile(DWORD attributes) {
@@ -103,7 +110,7 @@ DirectorySearch::~DirectorySearch() = default;
 SearchResult DirectorySearch::findFirst(std::string_view filespec) {
   state_ = std::make_unique<State>();
   WIN32_FIND_DATAW found;
-  const std::wstring spec = systemPath(filespec);
+  const std::wstring spec = searchPath(filespec);
   HANDLE search = entryMayBeRead() ? FindFirstFileW(spec.c_str(), &found) : INVALID_HANDLE_VALUE;
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
@@ -155,8 +162,8 @@ bool InputFile::open(const std::string& path) {
   close();
   if (test_hooks::beforeOpen != nullptr) test_hooks::beforeOpen(path);
   HANDLE file =
-      CreateFileW(systemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      CreateFileW(longForm(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   // What the search saw may have been replaced since, or be a device under a file's name: only
   // an ordinary file on a disk is read.

@@ -28,10 +28,7 @@ bool shared::userBreakArrived() {
 }
 
 void start(int argc, char** argv, void (*onUserBreak)()) {
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) shared::commandTailText += ' ';
-    shared::commandTailText += argv[i];
-  }
+  shared::commandArgumentList.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
   shared::userBreakAction = onUserBreak;
   // A closed pipe must not kill the program: it ends the run with the program's own exit code.
   signal(SIGPIPE, SIG_IGN);

@@ -1,11 +1,13 @@
-// The platform services on Windows: the console programs' raw command line and the standard
-// output handle in binary.
+// The platform services on Windows: the console programs' command line, split as the C runtime
+// splits it, and the standard output handle: in binary, or in UTF-16 when it is a console.
 #include <windows.h>
 
 #include <string>
 
+#include "command_line.h"
 #include "platform.h"
 #include "platform_shared.h"
+#include "utf8_to_utf16.h"
 
 namespace platform {
 namespace {
@@ -13,6 +15,9 @@ namespace {
 volatile LONG breakPending = 0;
 HANDLE outputHandle = INVALID_HANDLE_VALUE;
 DWORD lastWriteError = 0;
+// A console shows UTF-16 whatever its code page; a file or a pipe gets the bytes themselves.
+bool outputIsConsole = false;
+Utf8ToUtf16 consoleText;
 
 // Runs on a thread of its own: the main thread notices the break at its next step; should it be
 // stuck, the program ends from here all the same.
@@ -23,18 +28,44 @@ BOOL WINAPI onConsoleControl(DWORD event) {
   ExitProcess(255);
 }
 
-// The tail is what follows the program's name: a quoted name ends at its closing quote, any
-// other at the first blank.
-std::string_view skipProgramName(std::string_view line) {
+std::string narrow(const wchar_t* text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return {};
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
+  utf8.pop_back();  // the terminating zero
+  return utf8;
+}
+
+bool usable(HANDLE handle) {
+  return handle != INVALID_HANDLE_VALUE && handle != nullptr;
+}
+
+WriteStatus writeToConsole(const char* data, std::size_t size) {
+  std::u16string text;
+  consoleText.convert(std::string_view(data, size), text);
+  // A console takes a bounded piece at a time; a pair of surrogates stays in one piece.
+  constexpr std::size_t kPiece = 8192;
   std::size_t at = 0;
-  if (!line.empty() && line.front() == '"') {
-    const std::size_t close = line.find('"', 1);
-    at = close == std::string_view::npos ? line.size() : close + 1;
-  } else {
-    while (at < line.size() && line[at] != ' ' && line[at] != '\t')
-      ++at;
+  while (at < text.size()) {
+    if (shared::breakStopsWrites()) return WriteStatus::interrupted;
+    std::size_t piece = text.size() - at < kPiece ? text.size() - at : kPiece;
+    if (at + piece < text.size() && text[at + piece - 1] >= 0xD800 && text[at + piece - 1] < 0xDC00)
+      --piece;
+    const std::wstring wide(text.begin() + static_cast<std::ptrdiff_t>(at),
+                            text.begin() + static_cast<std::ptrdiff_t>(at + piece));
+    DWORD written = 0;
+    if (!WriteConsoleW(outputHandle, wide.data(), static_cast<DWORD>(piece), &written, nullptr)) {
+      lastWriteError = GetLastError();
+      return WriteStatus::failed;
+    }
+    if (written == 0) {
+      lastWriteError = ERROR_WRITE_FAULT;
+      return WriteStatus::failed;
+    }
+    at += written;
   }
-  return line.substr(at);
+  return WriteStatus::done;
 }
 
 }  // namespace
@@ -44,18 +75,21 @@ bool shared::userBreakArrived() {
 }
 
 void start(int, char**, void (*onUserBreak)()) {
-  const char* line = GetCommandLineA();
-  shared::commandTailText = skipProgramName(line != nullptr ? line : "");
+  const wchar_t* line = GetCommandLineW();
+  shared::commandArgumentList = splitCommandLine(line != nullptr ? narrow(line) : std::string());
   shared::userBreakAction = onUserBreak;
   outputHandle = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  outputIsConsole = usable(outputHandle) && GetConsoleMode(outputHandle, &mode);
   SetConsoleCtrlHandler(onConsoleControl, TRUE);
 }
 
 WriteStatus writeOutput(const char* data, std::size_t size) {
+  if (outputIsConsole) return writeToConsole(data, size);
   // WriteFile on the handle itself: no text-mode translation, so each line ends in CR LF only.
   while (size > 0) {
     if (shared::breakStopsWrites()) return WriteStatus::interrupted;
-    if (outputHandle == INVALID_HANDLE_VALUE || outputHandle == nullptr) {
+    if (!usable(outputHandle)) {
       lastWriteError = ERROR_INVALID_HANDLE;
       return WriteStatus::failed;
     }

@@ -7,7 +7,7 @@
 namespace platform {
 
 namespace shared {
-std::string commandTailText;
+std::vector<std::string> commandArgumentList;
 void (*userBreakAction)() = nullptr;
 
 bool breakStopsWrites() {
@@ -20,8 +20,8 @@ bool (*beforeDirectoryEntry)() = nullptr;
 void (*beforeOpen)(const std::string& path) = nullptr;
 }  // namespace test_hooks
 
-std::string_view commandTail() {
-  return shared::commandTailText;
+const std::vector<std::string>& commandArguments() {
+  return shared::commandArgumentList;
 }
 
 void pollUserBreak() {

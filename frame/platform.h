@@ -15,8 +15,9 @@ namespace platform {
 /// A break that the system ignored when the program started stays ignored.
 void start(int argc, char** argv, void (*onUserBreak)());
 
-/// The command tail: the text of the program's arguments, as one line.
-std::string_view commandTail();
+/// The program's arguments, its name left out, as the system hands them over: on POSIX systems
+/// the elements of argv; on Windows the command line split by the C runtime's rule, in UTF-8.
+const std::vector<std::string>& commandArguments();
 
 /// How a write of standard output ended.
 enum class WriteStatus {

@@ -2,11 +2,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform::shared {
 
-/// The command tail, as start() found it.
-extern std::string commandTailText;
+/// The program's arguments, as start() found them.
+extern std::vector<std::string> commandArgumentList;
 /// What a noticed user break runs; cleared when it starts running.
 extern void (*userBreakAction)();
 /// True once a user break has arrived: each system keeps its own flag.

@@ -67,7 +67,7 @@ void expandFilespecOrFail(Frame& frame, std::string_view filespec, platform::Sea
 void runProgram(const ProgramProfile& profile, int argc, char** argv) {
   platform::start(argc, argv, endOnUserBreak);
   standardOutput().onFailure(endOnWriteFailure, &profile);
-  const Arguments arguments(platform::commandTail());
+  const Arguments arguments(platform::commandArguments());
   Frame frame{profile, arguments, standardOutput(), FrameState{}};
   profile.hooks.initSettings(frame);
   // Alone on the command line, these two answer as a Linux user expects; anywhere else they

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,8 +67,8 @@ class WalkTest : public testing::Test {
     std::filesystem::remove_all(directory_);
   }
 
-  std::vector<std::string> walk(std::string_view tail) {
-    const Arguments arguments(tail);
+  std::vector<std::string> walk(std::vector<std::string> given) {
+    const Arguments arguments(std::move(given));
     const ProgramProfile profile{"test", "TITLE", 1, 7, hooks_};
     Frame frame{profile, arguments, out_, FrameState{}};
     walkArguments(frame);
@@ -84,33 +85,33 @@ class WalkTest : public testing::Test {
 using Calls = std::vector<std::string>;
 
 TEST_F(WalkTest, TakesArgumentsFromTheLastToTheFirst) {
-  EXPECT_EQ(walk("A.TXT /W14 B.TXT /W8"),
+  EXPECT_EQ(walk({"A.TXT", "/W14", "B.TXT", "/W8"}),
             (Calls{"modifier /W8", "first file B.TXT", "modifier /W14", "file A.TXT"}));
 }
 
 TEST_F(WalkTest, AppliesAdjacentModifiersRightToLeftAndOneAtTheFarLeftLast) {
-  EXPECT_EQ(walk("/X A.TXT /P12 /P15"),
+  EXPECT_EQ(walk({"/X", "A.TXT", "/P12", "/P15"}),
             (Calls{"modifier /P15", "modifier /P12", "first file A.TXT", "modifier /X"}));
 }
 
 TEST_F(WalkTest, ExpandsWildcardsInNameOrderWithThePrefixAsTyped) {
-  EXPECT_EQ(walk("manual?.doc SUB/*.txt"),
+  EXPECT_EQ(walk({"manual?.doc", "SUB/*.txt"}),
             (Calls{"first file SUB/C.TXT", "file MANUAL1.DOC", "file MANUAL2.DOC"}));
 }
 
 TEST_F(WalkTest, ExpandsTheSameFilespecTwice) {
-  EXPECT_EQ(walk("A.TXT A.TXT"), (Calls{"first file A.TXT", "file A.TXT"}));
+  EXPECT_EQ(walk({"A.TXT", "A.TXT"}), (Calls{"first file A.TXT", "file A.TXT"}));
 }
 
 TEST_F(WalkTest, ADirectoryNeverMatches) {
-  EXPECT_EXIT(walk("SUB"), testing::ExitedWithCode(7), "");
+  EXPECT_EXIT(walk({"SUB"}), testing::ExitedWithCode(7), "");
 }
 
 // Every case variant of a plain name, in byte order; a final `.` also finds the name without it.
 TEST_F(WalkTest, APlainNameFindsEveryCaseVariant) {
   for (const char* name : {"a.txt", "A.txt", "NOTES", "notes", "notes.txt"})
     std::ofstream(name) << "x";
-  EXPECT_EQ(walk("NOTES. a.TXT"),
+  EXPECT_EQ(walk({"NOTES.", "a.TXT"}),
             (Calls{"first file A.TXT", "file A.txt", "file a.txt", "file NOTES", "file notes"}));
 }
 
@@ -118,7 +119,7 @@ TEST_F(WalkTest, AFinalDotFindsTheNamesWithoutADot) {
   for (const char* name : {"README", "NOTES.", "x.y."})
     std::ofstream(name) << "x";
   std::filesystem::create_directory("DIRNAME");
-  EXPECT_EQ(walk("*."), (Calls{"first file NOTES.", "file README", "file x.y."}));
+  EXPECT_EQ(walk({"*."}), (Calls{"first file NOTES.", "file README", "file x.y."}));
 }
 
 // A directory is read once, however many filespecs name it.
@@ -126,7 +127,7 @@ TEST_F(WalkTest, ListsEachDirectoryOnce) {
   platform::test_hooks::beforeDirectoryEntry = countEntry;
   entriesRead = 0;
   failAt = -1;
-  walk("A.TXT B.TXT *.DOC a.txt");
+  walk({"A.TXT", "B.TXT", "*.DOC", "a.txt"});
   // Its four files, the subdirectory, `.` and `..`, and the read that finds the end.
   EXPECT_EQ(entriesRead, 8);
 }
@@ -135,11 +136,12 @@ TEST_F(WalkTest, AListingThatFailsPartWayIsADirectoryNotFound) {
   platform::test_hooks::beforeDirectoryEntry = countEntry;
   entriesRead = 0;
   failAt = 3;
-  EXPECT_EXIT(walk("*.TXT"), testing::ExitedWithCode(7), "^E r r o r -- Directory not found!\r\n$");
+  EXPECT_EXIT(walk({"*.TXT"}), testing::ExitedWithCode(7),
+              "^E r r o r -- Directory not found!\r\n$");
 }
 
 TEST_F(WalkTest, ModifiersAloneEndWithTheErrorCode) {
-  EXPECT_EXIT(walk("/A /B"), testing::ExitedWithCode(7), "");
+  EXPECT_EXIT(walk({"/A", "/B"}), testing::ExitedWithCode(7), "");
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST(WidthFileProgress, EveryOpenPieceIsPushedAtOnce) {
   run.verbosity = 3;
   NoHooks hooks;
   const ProgramProfile profile{"test", "TEST", 0, 255, hooks};
-  const Arguments arguments("");
+  const Arguments arguments({});
   Output out(record);
   Frame frame{profile, arguments, out, FrameState{}};
   frame.state.currentPath = file.string();

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,6 +97,11 @@ Result run(const std::string& program, const std::vector<std::string>& args,
     if (pipe(pipeEnds) != 0) return {};
     close(pipeEnds[0]);  // nobody reads: every write of the program finds the pipe closed
   }
+  int terminal = -1;
+  if (options.output == OutputTo::terminal) {
+    terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) return {};
+  }
   const pid_t child = fork();
   if (child == 0) {
     const int in = open("/dev/null", O_RDONLY);
@@ -104,6 +110,9 @@ Result run(const std::string& program, const std::vector<std::string>& args,
       out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     } else if (options.output == OutputTo::fullDevice) {
       out = open("/dev/full", O_WRONLY);
+    } else if (options.output == OutputTo::terminal) {
+      setsid();
+      out = open(ptsname(terminal), O_RDWR);
     } else {
       out = pipeEnds[1];
     }
@@ -121,13 +130,25 @@ Result run(const std::string& program, const std::vector<std::string>& args,
     _exit(127);
   }
   if (options.output == OutputTo::closedPipe) close(pipeEnds[1]);
+  std::string shown;
+  if (terminal >= 0) {
+    // Read until the terminal closes (every holder of it has ended) or stays silent a while.
+    char chunk[65536];
+    pollfd ready{terminal, POLLIN, 0};
+    while (poll(&ready, 1, 60000) > 0) {
+      const ssize_t got = read(terminal, chunk, sizeof chunk);
+      if (got <= 0) break;
+      shown.append(chunk, static_cast<std::size_t>(got));
+    }
+    close(terminal);
+  }
   if (options.interruptAfterMs >= 0) {
     usleep(static_cast<useconds_t>(options.interruptAfterMs) * 1000);
     kill(child, SIGINT);
   }
   int status = 0;
   waitpid(child, &status, 0);
-  Result result{options.output == OutputTo::file ? readWhole(outPath) : "", readWhole(errPath),
+  Result result{options.output == OutputTo::file ? readWhole(outPath) : shown, readWhole(errPath),
                 WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
   if (options.measureMemory) result.peakMemoryKiB = std::atol(readWhole(memoryPath).c_str());
   result.workDirectory = work.string();

@@ -65,7 +65,12 @@ struct Result {
 };
 
 /// Where the program's standard output goes.
-enum class OutputTo { file, fullDevice, closedPipe };
+enum class OutputTo {
+  file,
+  fullDevice,
+  closedPipe,
+  terminal,  // a pseudo-terminal, which Wine turns into a console; output is what it showed
+};
 
 /// How a run is made, beyond its arguments and files.
 struct RunOptions {

@@ -77,7 +77,7 @@ class FileChangesTest : public testing::Test {
   // Walks "*.TXT" with the program's step for each file.
   template <class Run>
   void walk(ChangingHooks<Run>& hooks, int errorExitCode, Output& out) {
-    const Arguments arguments("*.TXT");
+    const Arguments arguments({"*.TXT"});
     const ProgramProfile profile{"test", "TEST", 0, errorExitCode, hooks};
     Frame frame{profile, arguments, out, FrameState{}};
     walkArguments(frame);

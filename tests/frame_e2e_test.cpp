@@ -5,6 +5,9 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "banners.h"
 #include "e2e_harness.h"
 
@@ -47,6 +50,17 @@ const std::vector<Fixture> kNameFiles = {
     {"caf\xc3\xa9.TXT", "c\f\r\nc\r\n"},
     {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.TXT", "j\r\n"},
 };
+
+// Names and folders with blanks, as today's systems give them.
+const std::vector<Fixture> kBlankFiles = {
+    {"My Letter.txt", "l\r\n"},
+    {"My Docs/NOTES.TXT", "n\r\n"},
+    {"My Docs/Plan B.TXT", "p\f\r\np\r\n"},
+    {"MyLetter.txt", "x\r\n"},
+};
+
+// Names that end in a dot and in a blank.
+const std::vector<Fixture> kOddEndFiles = {{"x.", "x\r\n"}, {"y ", "y\f\r\ny\r\n"}};
 
 // A path of more than 300 characters: three directories of 100.
 const std::string kLongDirectory =
@@ -107,17 +121,19 @@ INSTANTIATE_TEST_SUITE_P(
              kFiles,
              kPagometBanner + lines({"E r r o r -- File \"DIR.TXT\" not found!"}),
              1},
-        Case{"QuotesDoNotGroup",
+        // Each argument is one, as the system handed it over: its quotes, blanks and tabs are
+        // part of it.
+        Case{"QuotesAndBlankStayInOneArgument",
              {"\"A B.TXT\""},
              kFiles,
-             kPagometBanner + counted("B.TXT\"") + counted("\"A") + total(2, 2),
-             0,
+             kPagometBanner + lines({"E r r o r -- File \"\"A B.TXT\"\" not found!"}),
+             1,
              {.systems = Systems::linuxOnly}},
-        Case{"TabSeparates",
+        Case{"TabStaysInOneArgument",
              {"A.TXT\tB.TXT"},
              kFiles,
-             kPagometBanner + counted("B.TXT") + counted("A.TXT") + total(2, 2),
-             0,
+             kPagometBanner + lines({"E r r o r -- File \"A.TXT\tB.TXT\" not found!"}),
+             1,
              {.systems = Systems::linuxOnly}},
         Case{"ModifierAtTheFarLeftAffectsNoFile",
              {"/60", "A.TXT"},
@@ -194,10 +210,12 @@ INSTANTIATE_TEST_SUITE_P(
              kPagometBanner + lines({"E r r o r -- File \"nul.txt\" not found!"}),
              1,
              {.systems = Systems::windowsOnly}},
-        Case{"RawCommandLineQuotesDoNotGroup",
+        // The command line is split as the C runtime splits it: the quotes Wine puts around an
+        // argument with a blank group it, and go.
+        Case{"QuotedArgumentWithABlankIsOne",
              {"B.TXT A.TXT"},
              kFiles,
-             kPagometBanner + lines({"E r r o r -- File \"A.TXT\"\" not found!"}),
+             kPagometBanner + lines({"E r r o r -- File \"B.TXT A.TXT\" not found!"}),
              1,
              {.systems = Systems::windowsOnly}},
         // A final `.` also finds the names without a dot, on both systems.
@@ -285,7 +303,78 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              versionText("pagomet", "\r\n"),
              0,
-             {.systems = Systems::windowsOnly}}),
+             {.systems = Systems::windowsOnly}},
+        // Names, folders and patterns with blanks, on both systems.
+        Case{"NameWithABlankByName",
+             {"my letter.TXT"},
+             kBlankFiles,
+             kPagometBanner + counted("My Letter.txt"),
+             0},
+        Case{"NameWithABlankByWildcard",
+             {"My *"},
+             kBlankFiles,
+             kPagometBanner + counted("My Letter.txt"),
+             0},
+        Case{"FolderWithABlank",
+             {"My Docs/*.TXT", "My Letter.txt"},
+             kBlankFiles,
+             kPagometBanner + counted("My Letter.txt") + counted("My Docs/NOTES.TXT") +
+                 counted("My Docs/Plan B.TXT", 2) + total(4, 3),
+             0,
+             {.anyOrderOnWindows = true}},
+        Case{"FolderWithABlankByAnAbsolutePath",
+             {kWorkDirectory + "/My Docs/plan*"},
+             kBlankFiles,
+             kPagometBanner + counted(kWorkDirectory + "/My Docs/Plan B.TXT", 2),
+             0,
+             {.systems = Systems::linuxOnly}},
+        Case{"EmptyAndBlankArgumentsAreNone",
+             {"", "A.TXT", " ", "\t"},
+             kFiles,
+             kPagometBanner + counted("A.TXT"),
+             0},
+        // Linux names may hold a double quote.
+        Case{"NameWithADoubleQuote",
+             {"say \"hi\".txt", "say*"},
+             {{"say \"hi\".txt", "s\r\n"}},
+             kPagometBanner + counted("say \"hi\".txt") + counted("say \"hi\".txt") + total(2, 2),
+             0,
+             {.systems = Systems::linuxOnly}},
+        // Quoted Windows paths: backslashes stay, the drive's absolute form too.
+        Case{"QuotedPathWithBackslashes",
+             {"My Docs\\Plan*", "/60"},
+             kBlankFiles,
+             kPagometBanner + counted("My Docs\\Plan B.TXT", 2, 60),
+             0,
+             {.systems = Systems::windowsOnly}},
+        Case{"QuotedAbsolutePathThroughAFolderWithABlank",
+             {"Z:" + kWorkDirectory + "\\My Docs\\*.TXT"},
+             kBlankFiles,
+             kPagometBanner + counted("Z:" + kWorkDirectory + "\\My Docs\\NOTES.TXT") +
+                 counted("Z:" + kWorkDirectory + "\\My Docs\\Plan B.TXT", 2) + total(3, 2),
+             0,
+             {.systems = Systems::windowsOnly, .anyOrderOnWindows = true}},
+        // Names that end in a dot or a blank, which only the `\\?\` form opens on Windows.
+        Case{"NamesEndingInADotOrABlank",
+             {"*"},
+             kOddEndFiles,
+             kPagometBanner + counted("x.") + counted("y ", 2) + total(3, 2),
+             0,
+             {.anyOrderOnWindows = true}},
+        Case{"NamesEndingInADotOrABlankInALongPath",
+             {kLongDirectory + "*"},
+             {{kLongDirectory + "x.", "x\r\n"}, {kLongDirectory + "y ", "y\f\r\ny\r\n"}},
+             kPagometBanner + counted(kLongDirectory + "x.") + counted(kLongDirectory + "y ", 2) +
+                 total(3, 2),
+             0,
+             {.anyOrderOnWindows = true}},
+        // Quotes and backslashes arrive as given: on Windows through the quoting Wine puts on
+        // the command line and the split that takes it off again.
+        Case{"QuotesAndBackslashesArriveAsGiven",
+             {"a \\\"b\\\\\" c\\"},
+             kFiles,
+             kPagometBanner + lines({"E r r o r -- File \"a \\\"b\\\\\" c\\\" not found!"}),
+             1}),
     CaseName());
 
 class MargineerFrameTest : public testing::TestWithParam<Case> {};
@@ -296,41 +385,51 @@ TEST_P(MargineerFrameTest, Runs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Frame, MargineerFrameTest,
-    testing::Values(Case{"NoFilespec",
-                         {"/W10"},
-                         kFiles,
-                         kMargineerBanner + lines({"E r r o r -- You must specify a filespec!"}),
-                         255},
-                    Case{"NoMatch",
-                         {"x*.y"},
-                         kFiles,
-                         kMargineerBanner + lines({"E r r o r -- File \"x*.y\" not found!"}),
-                         255},
-                    Case{"MissingDirectory",
-                         {"A.TXT", "NODIR/X"},
-                         kFiles,
-                         kMargineerBanner + lines({"E r r o r -- Directory not found!"}),
-                         255},
-                    Case{"AbsolutePathIsAFilespec",
-                         {kWorkDirectory + "/docs/*.TXT", "/V0"},
-                         kFiles,
-                         kMargineerBanner +
-                             lines({"", kWorkDirectory + "/docs/readme.txt is 1 characters "
-                                                         "(0.1 inches) wide."}),
-                         40,
-                         {.systems = Systems::linuxOnly}},
-                    Case{"VersionEndsInALineFeed",
-                         {"--version"},
-                         {},
-                         versionText("margineer", "\n"),
-                         0,
-                         {.systems = Systems::linuxOnly}},
-                    Case{"VersionEndsInCarriageReturnLineFeed",
-                         {"--version"},
-                         {},
-                         versionText("margineer", "\r\n"),
-                         0,
-                         {.systems = Systems::windowsOnly}}),
+    testing::Values(
+        Case{"NoFilespec",
+             {"/W10"},
+             kFiles,
+             kMargineerBanner + lines({"E r r o r -- You must specify a filespec!"}),
+             255},
+        Case{"NoMatch",
+             {"x*.y"},
+             kFiles,
+             kMargineerBanner + lines({"E r r o r -- File \"x*.y\" not found!"}),
+             255},
+        Case{"MissingDirectory",
+             {"A.TXT", "NODIR/X"},
+             kFiles,
+             kMargineerBanner + lines({"E r r o r -- Directory not found!"}),
+             255},
+        Case{"AbsolutePathIsAFilespec",
+             {kWorkDirectory + "/docs/*.TXT", "/V0"},
+             kFiles,
+             kMargineerBanner + lines({"", kWorkDirectory + "/docs/readme.txt is 1 characters "
+                                                            "(0.1 inches) wide."}),
+             40,
+             {.systems = Systems::linuxOnly}},
+        Case{"VersionEndsInALineFeed",
+             {"--version"},
+             {},
+             versionText("margineer", "\n"),
+             0,
+             {.systems = Systems::linuxOnly}},
+        Case{"VersionEndsInCarriageReturnLineFeed",
+             {"--version"},
+             {},
+             versionText("margineer", "\r\n"),
+             0,
+             {.systems = Systems::windowsOnly}},
+        Case{"NameWithABlank",
+             {"My Letter.txt", "/V0"},
+             kBlankFiles,
+             kMargineerBanner + lines({"", "My Letter.txt is 1 characters (0.1 inches) wide."}),
+             40},
+        Case{"NameEndingInABlank",
+             {"y*", "/V0"},
+             kOddEndFiles,
+             kMargineerBanner + lines({"", "y  is 2 characters (0.2 inches) wide."}),
+             39}),
     CaseName());
 
 // A directory deeper than the system's longest path is reached, a part of the path at a time.
@@ -364,6 +463,106 @@ TEST(LongPaths, DirectoryDeeperThanPathMax) {
   EXPECT_EQ(width.output,
             kMargineerBanner + lines({"", deep + "A.TXT is 3 characters (0.3 inches) wide."}));
   EXPECT_EQ(width.exitCode, 39);
+}
+
+// find hands each name over as one argument, blanks and all, many to one run.
+TEST(NamesFromFind, ExecOverNamesWithBlanks) {
+  if (onWindows()) GTEST_SKIP() << "a Linux tool's way of handing names over";
+  const Result found =
+      run("/usr/bin/find", {".", "-iname", "*.txt", "-exec", programPath("pagomet"), "{}", "+"},
+          kBlankFiles);
+  EXPECT_EQ(found.exitCode, 0);
+  EXPECT_EQ(found.errors, "");
+  // find gives the names in the directories' own order.
+  const std::string closing = total(5, 4);
+  ASSERT_GT(found.output.size(), kPagometBanner.size() + closing.size()) << found.output;
+  EXPECT_EQ(found.output.substr(0, kPagometBanner.size()), kPagometBanner);
+  EXPECT_EQ(found.output.substr(found.output.size() - closing.size()), closing);
+  std::vector<std::string> reported;
+  std::string_view rest(found.output);
+  rest = rest.substr(kPagometBanner.size(), rest.size() - kPagometBanner.size() - closing.size());
+  for (std::size_t end; (end = rest.find("\r\n")) != std::string_view::npos;) {
+    reported.emplace_back(rest.substr(0, end + 2));
+    rest.remove_prefix(end + 2);
+  }
+  EXPECT_EQ(rest, "");
+  std::sort(reported.begin(), reported.end());
+  EXPECT_EQ(reported, (std::vector<std::string>{
+                          counted("./My Docs/NOTES.TXT"), counted("./My Docs/Plan B.TXT", 2),
+                          counted("./My Letter.txt"), counted("./MyLetter.txt")}));
+}
+
+// What a terminal showed, as lines in byte order: the terminal's own CR before each LF and the
+// console's control sequences (the cursor hidden and shown) taken out. Plain text passes as it is.
+std::vector<std::string> shownLines(std::string_view shown) {
+  std::string text;
+  for (std::size_t at = 0; at < shown.size(); ++at) {
+    if (shown[at] == '\x1b' && at + 1 < shown.size() && shown[at + 1] == '[') {
+      at += 2;
+      while (at < shown.size() && !(shown[at] >= '@' && shown[at] <= '~'))
+        ++at;
+    } else if (shown.substr(at, 3) == "\r\r\n") {
+      text += "\r\n";
+      at += 2;
+    } else {
+      text += shown[at];
+    }
+  }
+  std::vector<std::string> out;
+  for (std::size_t end; (end = text.find("\r\n")) != std::string::npos;) {
+    out.push_back(text.substr(0, end));
+    text.erase(0, end + 2);
+  }
+  if (!text.empty()) out.push_back(text);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Standard output on a console: the names show as they are, whatever the console's code page.
+// Wine makes a console of a terminal, and shows what is written to it in UTF-8.
+TEST(WindowsConsole, NamesShowAsTheyAre) {
+  if (!onWindows()) GTEST_SKIP() << "a Windows console";
+  RunOptions options;
+  options.output = OutputTo::terminal;
+  const Result shown = run(programPath("pagomet"), {"*.TXT"}, kNameFiles, options);
+  EXPECT_EQ(shown.exitCode, 0);
+  EXPECT_EQ(shown.errors, "");
+  EXPECT_EQ(shownLines(shown.output),
+            shownLines(kPagometBanner + counted("A.TXT") + counted("caf\xc3\xa9.TXT", 2) +
+                       counted("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.TXT") + total(4, 3)))
+      << shown.output;
+}
+
+// More than one buffer of output: a character cut between two writes still shows whole.
+TEST(WindowsConsole, ACharacterCutBetweenTwoWritesShowsWhole) {
+  if (!onWindows()) GTEST_SKIP() << "a Windows console";
+  const std::string kanji = "\xe6\x97\xa5";
+  std::vector<Fixture> files;
+  std::string expected = kPagometBanner;
+  // Names of one length make every report line as long; the padding puts the end of the first
+  // 64 KiB of output inside a character.
+  const std::size_t lineLength = counted(repeat(kanji, 10) + "000.T").size();
+  const std::size_t kanjiAt = counted("").find(" is");
+  std::size_t padding = 0;
+  for (;; ++padding) {
+    ASSERT_LT(padding, 12U) << "no padding cuts a character";
+    const std::size_t cut = (65536 - kPagometBanner.size()) % (lineLength + padding);
+    const std::size_t intoKanji = cut - kanjiAt - padding;
+    if (cut > kanjiAt + padding && intoKanji < kanji.size() * 10 && intoKanji % 3 != 0) break;
+  }
+  for (int i = 0; i < 1000; ++i) {
+    std::string number = std::to_string(1000 + i).substr(1);
+    const std::string name = std::string(padding, 'x') + repeat(kanji, 10) + number + ".T";
+    files.push_back({name, "x\r\n"});
+    expected += counted(name);
+  }
+  expected += total(1000, 1000);
+  RunOptions options;
+  options.output = OutputTo::terminal;
+  const Result shown = run(programPath("pagomet"), {"*.T"}, files, options);
+  EXPECT_EQ(shown.exitCode, 0);
+  EXPECT_EQ(shownLines(shown.output), shownLines(expected));
+  EXPECT_EQ(shown.output.find("\xef\xbf\xbd"), std::string::npos);  // no U+FFFD
 }
 
 TEST(WindowsSearch, SystemFilesNeverMatch) {

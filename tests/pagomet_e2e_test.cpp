@@ -73,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                          kPagometBanner + kHelp,
                          0,
                          {.systems = Systems::linuxOnly}},
-                    Case{"HelpAlone", {"--help"}, {}, kPagometBanner + kHelp, 0}),
+                    Case{"HelpAlone", {"--help"}, {}, kPagometBanner + kHelp, 0},
+                    // A script's empty variable, quoted, is no argument either.
+                    Case{"EmptyArgument", {""}, {}, kPagometBanner + kHelp, 0}),
     CaseName());
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,14 @@
+// How a Windows program's command line, one line of text, becomes its arguments.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The arguments of a Windows command line, the program's name left out, by the rule of the
+/// Microsoft C runtime: blanks and tabs separate; double quotes group and are removed (`""`
+/// inside quotes gives one quote); `\"` gives a quote, 2n backslashes before a quote give n and
+/// leave the quote to group, any other backslash is literal. The name has its own rule: quoted,
+/// it ends at its closing quote; otherwise at the first blank or tab. Works on UTF-8 as on
+/// UTF-16, since only ASCII characters play a part.
+std::vector<std::string> splitCommandLine(std::string_view line);

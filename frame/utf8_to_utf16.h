@@ -1,0 +1,22 @@
+// UTF-8 text, handed over in pieces, turned into UTF-16 for the Windows console.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// Converts UTF-8 to UTF-16 a piece at a time: a sequence cut by the end of one piece is
+/// completed by the next. Each maximal part of a sequence that cannot be completed (a stray
+/// continuation byte, an overlong form, a surrogate, a value above U+10FFFF) gives one U+FFFD.
+class Utf8ToUtf16 {
+ public:
+  /// Appends the UTF-16 form of bytes to out, keeping a sequence cut at the end for the next call.
+  void convert(std::string_view bytes, std::u16string& out);
+  /// True while a sequence cut by the end of the last piece waits for its remaining bytes.
+  bool holdsACutSequence() const { return needed_ > 0; }
+
+ private:
+  int needed_ = 0;           // continuation bytes still to come
+  char32_t code_ = 0;        // the bits gathered so far
+  unsigned char lower_ = 0;  // the range the next continuation byte must fall in
+  unsigned char upper_ = 0;
+};
