@@ -81,6 +81,20 @@ WriteStatus writeOutput(const char* data, std::size_t size) {
   return WriteStatus::done;
 }
 
+// A console is read by a person; NUL and the other character devices are written like files.
+OutputKind outputKind() {
+  if (outputHandle == INVALID_HANDLE_VALUE || outputHandle == nullptr) return OutputKind::file;
+  DWORD mode = 0;
+  switch (GetFileType(outputHandle)) {
+    case FILE_TYPE_CHAR:
+      return GetConsoleMode(outputHandle, &mode) ? OutputKind::terminal : OutputKind::file;
+    case FILE_TYPE_PIPE:
+      return OutputKind::pipe;
+    default:
+      return OutputKind::file;
+  }
+}
+
 std::string writeFailureReason() {
   char text[512];
   DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -111,6 +125,10 @@ bool slashBeginsAPath(std::string_view) {
 
 void exitProcess(int code) {
   ExitProcess(static_cast<UINT>(code & 0xFF));
+}
+
+void endByUserBreak() {
+  ExitProcess(255);
 }
 
 bool isDirectorySeparator(char c) {
