@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 
 #include "banners.h"
@@ -53,7 +54,11 @@ class WatchedRun {
     close(huge);
     watch_ = inotify_init1(IN_CLOEXEC);
     if (watch_ < 0 || inotify_add_watch(watch_, top_.c_str(), IN_OPEN) < 0) return;
-    std::vector<std::string> argv = {program};
+    std::vector<std::string> argv;
+    if (const char* runner = std::getenv("E2E_RUNNER"); runner != nullptr && *runner != '\0') {
+      argv.push_back(runner);
+    }
+    argv.push_back(program);
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> pointers;
     for (std::string& a : argv)
@@ -146,7 +151,28 @@ std::string reportsBeforeTheHugeFile(int count) {
   return text;
 }
 
+// got is the beginning of what pagomet writes of count files: in name order on Linux; on
+// Windows, whose search hands the matches on in the directory's own order, lines of those
+// reports, none twice.
+void expectBeginningOfReports(const std::string& got, int count) {
+  const std::string all = reportsBeforeTheHugeFile(count);
+  if (!onWindows()) {
+    EXPECT_EQ(got, all.substr(0, got.size()));
+    return;
+  }
+  ASSERT_EQ(got.substr(0, kPagometBanner.size()), kPagometBanner);
+  std::set<std::string> seen;
+  std::size_t at = kPagometBanner.size();
+  for (std::size_t end; (end = got.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    const std::string line = got.substr(at, end + 2 - at);
+    EXPECT_TRUE(seen.insert(line).second) << line;
+    EXPECT_NE(all.find(line), std::string::npos) << line;
+  }
+  EXPECT_NE(all.find(got.substr(at)), std::string::npos) << got.substr(at);
+}
+
 TEST(OutputPace, ATerminalSeesEachLineWhenItEnds) {
+  // Wine draws a pseudo-terminal as a console of its own, with escape codes between the lines.
   if (onWindows()) GTEST_SKIP() << "a pseudo-terminal of this system";
   int master = -1;
   int slave = -1;
@@ -171,7 +197,6 @@ TEST(OutputPace, ATerminalSeesEachLineWhenItEnds) {
 }
 
 TEST(OutputPace, APipeHoldsAtMostFourKiB) {
-  if (onWindows()) GTEST_SKIP() << "watches opens through this system's inotify";
   int ends[2];
   ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);  // the program holds no read end of its own
   // 200 reports, about 10 KiB: within what the pipe takes, so the program never waits on it.
@@ -184,12 +209,11 @@ TEST(OutputPace, APipeHoldsAtMostFourKiB) {
   EXPECT_GE(got.size() + 4096, expected.size()) << "more than 4 KiB held";
   EXPECT_LT(got.size(), expected.size()) << "the lines were not held at all";
   EXPECT_EQ(got.size() % 4096, 0U) << "not handed over in blocks of 4 KiB";
-  EXPECT_EQ(got, expected.substr(0, got.size()));
+  expectBeginningOfReports(got, 200);
   close(ends[0]);
 }
 
 TEST(OutputPace, AFileGetsBlocksOf64KiB) {
-  if (onWindows()) GTEST_SKIP() << "watches opens through this system's inotify";
   char pattern[] = "/tmp/paced_out_XXXXXX";
   const int out = mkstemp(pattern);
   ASSERT_GE(out, 0);
@@ -203,7 +227,7 @@ TEST(OutputPace, AFileGetsBlocksOf64KiB) {
   EXPECT_EQ(written.st_size, 65536);
   std::string got(static_cast<std::size_t>(written.st_size), '\0');
   ASSERT_EQ(pread(out, got.data(), got.size(), 0), written.st_size);
-  EXPECT_EQ(got, reportsBeforeTheHugeFile(2000).substr(0, got.size()));
+  expectBeginningOfReports(got, 2000);
   close(out);
 }
 
@@ -216,7 +240,6 @@ struct LeavingReaderCase {
 // As `| head -c 10` does: the reader takes 10 bytes and goes. The pipe holds one page, so that
 // the program's next write finds the reader gone whatever the scheduler does meanwhile.
 TEST(OutputPace, AReaderThatHasGoneIsNoticedWithinAFewDozenFiles) {
-  if (onWindows()) GTEST_SKIP() << "watches opens through this system's inotify";
   const LeavingReaderCase cases[] = {{"pagomet", {"F*.TXT"}, 1},
                                      {"margineer", {"F*.TXT", "/V0"}, 255},
                                      {"margineer", {"F*.TXT"}, 255}};
