@@ -2,6 +2,7 @@
 // break seen by the shell that started the program.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,15 +87,31 @@ TEST(OutOfMemory, EndsWithTheErrorLineAndKeepsTheReportsMadeBefore) {
   }
 }
 
-// A shell script of three runs, started in a process group of its own as a terminal starts a
-// job; the whole group gets SIGINT after breakAfterMs, as Ctrl-C gives it.
+// True once a file named name in the watched directory has been opened, or false after 10 s.
+bool waitForOpenOf(int watch, const std::string& name) {
+  alignas(inotify_event) char events[4096];
+  for (int waited = 0; waited < 10000; waited += 10) {
+    const ssize_t got = read(watch, events, sizeof events);
+    for (char* at = events; got > 0 && at < events + got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      if (event->len > 0 && name == event->name) return true;
+      at += sizeof(inotify_event) + event->len;
+    }
+    if (got <= 0) usleep(10000);
+  }
+  return false;
+}
+
+// A shell script, started in a process group of its own as a terminal starts a job; once the
+// program is reading HUGE.DAT the whole group gets SIGINT, as Ctrl-C gives it.
 struct ScriptRun {
   std::string output;
   int status = 0;
+  bool programStarted = false;
   bool endedInTime = false;
 };
 
-ScriptRun breakAScript(const std::string& script, const std::string& program, int breakAfterMs) {
+ScriptRun breakAScript(const std::string& script, const std::string& program) {
   ScriptRun result;
   char pattern[] = "/tmp/script_XXXXXX";
   if (mkdtemp(pattern) == nullptr) return result;
@@ -103,6 +120,8 @@ ScriptRun breakAScript(const std::string& script, const std::string& program, in
   const int huge = open((top / "HUGE.DAT").c_str(), O_WRONLY | O_CREAT, 0644);
   if (huge < 0 || ftruncate(huge, 64LL << 30) != 0) return result;
   close(huge);
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (watch < 0 || inotify_add_watch(watch, top.c_str(), IN_OPEN) < 0) return result;
   const fs::path outPath = top / "stdout";
   const pid_t child = fork();
   if (child == 0) {
@@ -115,7 +134,8 @@ ScriptRun breakAScript(const std::string& script, const std::string& program, in
     _exit(127);
   }
   setpgid(child, child);
-  usleep(static_cast<useconds_t>(breakAfterMs) * 1000);
+  result.programStarted = waitForOpenOf(watch, "HUGE.DAT");
+  close(watch);
   kill(-child, SIGINT);
   for (int waited = 0; waited < 10000 && !result.endedInTime; waited += 10) {
     usleep(10000);
@@ -134,9 +154,9 @@ ScriptRun breakAScript(const std::string& script, const std::string& program, in
 TEST(UserBreak, StopsTheShellLoopThatRanTheProgram) {
   if (onWindows()) GTEST_SKIP() << "a signal of this system; Windows keeps exit code 255";
   if (!fs::exists("/bin/bash")) GTEST_SKIP() << "no bash to run the loop";
-  const ScriptRun loop =
-      breakAScript("for run in 1 2 3; do \"$1\" HUGE.DAT /S; done; echo after the loop",
-                   programPath("pagomet"), 300);
+  const ScriptRun loop = breakAScript(
+      "for run in 1 2 3; do \"$1\" HUGE.DAT /S; done; echo after the loop", programPath("pagomet"));
+  ASSERT_TRUE(loop.programStarted);
   ASSERT_TRUE(loop.endedInTime) << "the loop went on after the break";
   EXPECT_TRUE(WIFSIGNALED(loop.status) && WTERMSIG(loop.status) == SIGINT) << loop.status;
   EXPECT_EQ(loop.output, kPagometBanner) << "one run, stopped, and nothing after it";
