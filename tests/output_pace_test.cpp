@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -196,21 +197,26 @@ TEST(OutputPace, ATerminalSeesEachLineWhenItEnds) {
   close(master);
 }
 
-TEST(OutputPace, APipeHoldsAtMostFourKiB) {
-  int ends[2];
-  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);  // the program holds no read end of its own
-  // 200 reports, about 10 KiB: within what the pipe takes, so the program never waits on it.
-  WatchedRun run(programPath("pagomet"), {"HUGE.DAT", "F*.TXT"}, 200, ends[1]);
-  close(ends[1]);
-  ASSERT_TRUE(run.started());
-  ASSERT_TRUE(run.waitForOpenOf("HUGE.DAT", 10000));
-  const std::string expected = reportsBeforeTheHugeFile(200);
-  const std::string got = readAvailable(ends[0]);
-  EXPECT_GE(got.size() + 4096, expected.size()) << "more than 4 KiB held";
-  EXPECT_LT(got.size(), expected.size()) << "the lines were not held at all";
-  EXPECT_EQ(got.size() % 4096, 0U) << "not handed over in blocks of 4 KiB";
-  expectBeginningOfReports(got, 200);
-  close(ends[0]);
+TEST(OutputPace, APipeOrSocketHoldsAtMostFourKiB) {
+  for (const bool socket : {false, true}) {
+    SCOPED_TRACE(socket ? "socket" : "pipe");
+    int ends[2];  // the program holds no read end of its own
+    ASSERT_EQ(
+        socket ? socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) : pipe2(ends, O_CLOEXEC),
+        0);
+    // 200 reports, about 10 KiB: within what either takes, so the program never waits on it.
+    WatchedRun run(programPath("pagomet"), {"HUGE.DAT", "F*.TXT"}, 200, ends[1]);
+    close(ends[1]);
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.waitForOpenOf("HUGE.DAT", 10000));
+    const std::string expected = reportsBeforeTheHugeFile(200);
+    const std::string got = readAvailable(ends[0]);
+    EXPECT_GE(got.size() + 4096, expected.size()) << "more than 4 KiB held";
+    EXPECT_LT(got.size(), expected.size()) << "the lines were not held at all";
+    EXPECT_EQ(got.size() % 4096, 0U) << "not handed over in blocks of 4 KiB";
+    expectBeginningOfReports(got, 200);
+    close(ends[0]);
+  }
 }
 
 TEST(OutputPace, AFileGetsBlocksOf64KiB) {
