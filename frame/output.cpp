@@ -4,12 +4,17 @@
 
 #include "platform.h"
 
+void Output::keepPaceWith(platform::OutputKind reader) {
+  holdLimit_ = reader == platform::OutputKind::pipe ? kPipeHold : kCapacity;
+  pushAtLineEnd_ = reader == platform::OutputKind::terminal;
+}
+
 Output& Output::write(std::string_view piece) {
   if (piece.empty()) return *this;
   lineOpen_ = true;
   while (!piece.empty()) {
-    if (used_ == kCapacity) push();
-    const std::size_t room = kCapacity - used_;
+    if (used_ >= holdLimit_) push();
+    const std::size_t room = holdLimit_ - used_;
     const std::size_t take = piece.size() < room ? piece.size() : room;
     std::memcpy(buffer_ + used_, piece.data(), take);
     used_ += take;
@@ -35,6 +40,7 @@ Output& Output::write(long long number) {
 Output& Output::endLine() {
   write("\r\n");
   lineOpen_ = false;
+  if (pushAtLineEnd_) push();
   return *this;
 }
 

@@ -6,7 +6,8 @@
 
 #include "platform.h"
 
-/// Buffered standard output; pieces continue the current line until endLine().
+/// Buffered standard output; pieces continue the current line until endLine(). Until
+/// keepPaceWith() says otherwise, it hands its bytes over in blocks of 64 KiB.
 class Output {
  public:
   using Sink = platform::WriteStatus (*)(const char* data, std::size_t size);
@@ -17,6 +18,10 @@ class Output {
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
+  /// Sets how much waits before it is handed over, after what reads it: to a terminal each line
+  /// as it ends; to a pipe or socket at most 4 KiB, so its reader sees reports as they come and a
+  /// reader that has gone is noticed soon; to a file or device blocks of 64 KiB.
+  void keepPaceWith(platform::OutputKind reader);
   /// Appends a piece to the current line.
   Output& write(std::string_view piece);
   /// Appends a number in decimal, with a minus sign when negative.
@@ -34,7 +39,10 @@ class Output {
 
  private:
   static constexpr std::size_t kCapacity = 64 * 1024;
+  static constexpr std::size_t kPipeHold = 4 * 1024;
   Sink sink_;
+  std::size_t holdLimit_ = kCapacity;
+  bool pushAtLineEnd_ = false;
   FailureAction failureAction_ = nullptr;
   const void* failureContext_ = nullptr;
   std::size_t used_ = 0;

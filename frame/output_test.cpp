@@ -66,6 +66,77 @@ TEST_F(OutputTest, NumbersIncludeTheExtremes) {
   EXPECT_EQ(handedOver[0], "-9223372036854775808 9223372036854775807");
 }
 
+// What each kind of reader is handed while 300 report lines of 52 bytes and a line written in
+// pieces go out: the pieces of a line always wait for its end or a push.
+struct PaceCase {
+  platform::OutputKind reader;
+  std::size_t block;  // every hand-over but the last is this long; 0: one per line
+};
+
+class PaceTest : public testing::TestWithParam<PaceCase> {
+ protected:
+  void SetUp() override { handedOver.clear(); }
+  Output out_{record};
+};
+
+TEST_P(PaceTest, HandsOverWhatItsReaderNeeds) {
+  const PaceCase c = GetParam();
+  out_.keepPaceWith(c.reader);
+  const std::string line = "With 66 lines per page, F10000.TXT is 1 page long.";
+  std::string all;
+  for (int i = 0; i < 300; ++i) {
+    out_.write(line).endLine();
+    all += line + "\r\n";
+    if (c.block == 0) {
+      ASSERT_EQ(handedOver.size(), static_cast<std::size_t>(i + 1));
+      EXPECT_EQ(handedOver.back(), line + "\r\n");
+    }
+  }
+  const std::size_t before = handedOver.size();
+  out_.write("Finding longest line");
+  EXPECT_EQ(handedOver.size(), before) << "a piece of a line is handed over only when pushed";
+  out_.write("...done.").endLine();
+  all += "Finding longest line...done.\r\n";
+  out_.push();
+  std::string joined;
+  for (std::size_t i = 0; i < handedOver.size(); ++i) {
+    joined += handedOver[i];
+    if (c.block != 0 && i + 1 < handedOver.size()) {
+      EXPECT_EQ(handedOver[i].size(), c.block) << i;
+    }
+  }
+  EXPECT_EQ(joined, all);
+  if (c.block != 0) {
+    EXPECT_EQ(handedOver.size(), (all.size() + c.block - 1) / c.block);
+  } else {
+    EXPECT_EQ(handedOver.back(), "Finding longest line...done.\r\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, PaceTest,
+                         testing::Values(PaceCase{platform::OutputKind::terminal, 0},
+                                         PaceCase{platform::OutputKind::pipe, 4096},
+                                         PaceCase{platform::OutputKind::file, 65536}),
+                         [](const auto& info) {
+                           switch (info.param.reader) {
+                             case platform::OutputKind::terminal:
+                               return "Terminal";
+                             case platform::OutputKind::pipe:
+                               return "Pipe";
+                             default:
+                               return "File";
+                           }
+                         });
+
+TEST_F(OutputTest, AMorePatientReaderLaterGetsTheFullBlocksAgain) {
+  out_.keepPaceWith(platform::OutputKind::pipe);
+  out_.keepPaceWith(platform::OutputKind::file);
+  out_.write(std::string(70000, 'x'));
+  out_.push();
+  ASSERT_EQ(handedOver.size(), 2U);
+  EXPECT_EQ(handedOver[0].size(), 65536U);
+}
+
 // A sink that answers with a status of the test's choosing and may push again from inside.
 platform::WriteStatus answer = platform::WriteStatus::done;
 Output* pushFromInside = nullptr;

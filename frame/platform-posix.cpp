@@ -1,6 +1,7 @@
 // The platform services on Linux and other POSIX systems.
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,9 +16,23 @@ namespace {
 volatile sig_atomic_t breakPending = 0;
 int lastWriteError = 0;
 
+// SIGINT's own action from now on, and the signal sent again: it arrives at once, or as soon
+// as a handler that runs now returns.
+void dieBySigint() {
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(SIGINT, &byDefault, nullptr);
+  sigset_t breakOnly;
+  sigemptyset(&breakOnly);
+  sigaddset(&breakOnly, SIGINT);
+  raise(SIGINT);
+  sigprocmask(SIG_UNBLOCK, &breakOnly, nullptr);
+}
+
 void onInterrupt(int) {
   // A second break before the program noticed the first ends it at once.
-  if (breakPending) _exit(255);
+  if (breakPending) dieBySigint();
   breakPending = 1;
 }
 
@@ -66,6 +81,16 @@ WriteStatus writeOutput(const char* data, std::size_t size) {
   return WriteStatus::done;
 }
 
+OutputKind outputKind() {
+  if (isatty(STDOUT_FILENO)) return OutputKind::terminal;
+  struct stat status {};
+  if (fstat(STDOUT_FILENO, &status) == 0 &&
+      (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))) {
+    return OutputKind::pipe;
+  }
+  return OutputKind::file;
+}
+
 std::string writeFailureReason() {
   return std::strerror(lastWriteError);
 }
@@ -98,6 +123,12 @@ bool isDirectorySeparator(char c) {
 
 void exitProcess(int code) {
   _exit(code & 0xFF);
+}
+
+void endByUserBreak() {
+  dieBySigint();
+  // Only a system that would not let the signal end the process comes here.
+  _exit(128 + SIGINT);
 }
 
 }  // namespace platform

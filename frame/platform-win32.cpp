@@ -115,6 +115,18 @@ WriteStatus writeOutput(const char* data, std::size_t size) {
   return WriteStatus::done;
 }
 
+// A console is read by a person; NUL and the other character devices are written like files.
+OutputKind outputKind() {
+  if (outputIsConsole) return OutputKind::terminal;
+  if (!usable(outputHandle)) return OutputKind::file;
+  switch (GetFileType(outputHandle)) {
+    case FILE_TYPE_PIPE:
+      return OutputKind::pipe;
+    default:
+      return OutputKind::file;
+  }
+}
+
 std::string writeFailureReason() {
   char text[512];
   DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -145,6 +157,10 @@ bool slashBeginsAPath(std::string_view) {
 
 void exitProcess(int code) {
   ExitProcess(static_cast<UINT>(code & 0xFF));
+}
+
+void endByUserBreak() {
+  ExitProcess(255);
 }
 
 bool isDirectorySeparator(char c) {

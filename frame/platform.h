@@ -30,6 +30,16 @@ enum class WriteStatus {
 /// Writes bytes to the standard output handle; stops at the first failure.
 WriteStatus writeOutput(const char* data, std::size_t size);
 
+/// What standard output reaches, which sets how much of it may wait in the buffer.
+enum class OutputKind {
+  terminal,  // a person reads it line by line (a console on Windows)
+  pipe,      // another program reads it as it comes (a pipe or a socket)
+  file,      // a regular file, a device, or nothing that can be told
+};
+
+/// What the standard output handle is.
+OutputKind outputKind();
+
 /// The system's reason for the last failed write, as one line without a line end.
 std::string writeFailureReason();
 
@@ -44,6 +54,11 @@ bool slashBeginsAPath(std::string_view argument);
 
 /// Ends the process at once; the exit status keeps the low 8 bits of code.
 [[noreturn]] void exitProcess(int code);
+
+/// Ends the process as a user break ends it: on POSIX systems by the default action of SIGINT,
+/// so that the caller sees a death by the signal (and a shell stops its loop); on Windows with
+/// exit code 255.
+[[noreturn]] void endByUserBreak();
 
 /// Runs the user-break action if a break has arrived; long loops call it between steps.
 void pollUserBreak();

@@ -1,5 +1,6 @@
 #include "program_frame.h"
 
+#include <new>
 #include <string>
 
 #include "filespec.h"
@@ -8,21 +9,24 @@
 
 namespace {
 
-constexpr int kUserBreakExitCode = 255;
-
 void endOnUserBreak() {
   standardOutput().push();
-  platform::exitProcess(kUserBreakExitCode);
+  platform::endByUserBreak();
 }
 
 // Standard output is gone, so this is the one message for standard error; a closed pipe needs
 // none, its reader has left. A break that has arrived ends the run as a break does.
 void endOnWriteFailure(const void* profile, platform::WriteStatus status) {
-  if (platform::userBreakArrived()) platform::exitProcess(kUserBreakExitCode);
+  if (platform::userBreakArrived()) platform::endByUserBreak();
   const ProgramProfile& program = *static_cast<const ProgramProfile*>(profile);
   if (status == platform::WriteStatus::failed) {
-    platform::writeErrorLine(
-        std::string(program.name).append(": write error: ").append(platform::writeFailureReason()));
+    // Out of memory as well, the exit code alone tells of the failure.
+    try {
+      platform::writeErrorLine(std::string(program.name)
+                                   .append(": write error: ")
+                                   .append(platform::writeFailureReason()));
+    } catch (const std::bad_alloc&) {
+    }
   }
   platform::exitProcess(program.errorExitCode);
 }
@@ -62,11 +66,11 @@ void expandFilespecOrFail(Frame& frame, std::string_view filespec, platform::Sea
   }
 }
 
-}  // namespace
-
-void runProgram(const ProgramProfile& profile, int argc, char** argv) {
+// The run itself; every way out of it ends the process.
+[[noreturn]] void runFrame(const ProgramProfile& profile, int argc, char** argv) {
   platform::start(argc, argv, endOnUserBreak);
   standardOutput().onFailure(endOnWriteFailure, &profile);
+  standardOutput().keepPaceWith(platform::outputKind());
   const Arguments arguments(platform::commandArguments());
   Frame frame{profile, arguments, standardOutput(), FrameState{}};
   profile.hooks.initSettings(frame);
@@ -81,7 +85,9 @@ void runProgram(const ProgramProfile& profile, int argc, char** argv) {
     frame.out.write(kCopyrightLine).write(end).write(kLicenceLine).write(end);
     endProgram(frame, 0);
   }
-  const bool askedForHelp = aloneOnTheLine && arguments.argumentAt(1) == "--help";
+  // `/?` is how a Windows user asks any console program for help.
+  const bool askedForHelp =
+      aloneOnTheLine && (arguments.argumentAt(1) == "--help" || arguments.argumentAt(1) == "/?");
   writeBanner(frame);
   if (arguments.argumentCount() == 0 || askedForHelp) {
     profile.hooks.showHelp(frame);
@@ -90,6 +96,22 @@ void runProgram(const ProgramProfile& profile, int argc, char** argv) {
     walkArguments(frame);
   }
   endProgram(frame, profile.hooks.finishRun(frame));
+}
+
+}  // namespace
+
+void runProgram(const ProgramProfile& profile, int argc, char** argv) {
+  // Any allocation of the run may fail (the arguments, a listing, a path, a message); they all
+  // end here, where nothing more is allocated.
+  try {
+    runFrame(profile, argc, argv);
+  } catch (const std::bad_alloc&) {
+    Output& out = standardOutput();
+    out.endOpenLine();
+    out.write("E r r o r -- Not enough memory!").endLine();
+    out.push();
+    platform::exitProcess(profile.errorExitCode);
+  }
 }
 
 void walkArguments(Frame& frame) {

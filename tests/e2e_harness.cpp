@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,6 +127,11 @@ Result run(const std::string& program, const std::vector<std::string>& args,
                      setresuid(kNobody, kNobody, kNobody) != 0)) {
       _exit(125);
     }
+    if (options.addressSpaceLimitKiB >= 0) {
+      const rlimit limit{static_cast<rlim_t>(options.addressSpaceLimitKiB) * 1024,
+                         static_cast<rlim_t>(options.addressSpaceLimitKiB) * 1024};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(124);
+    }
     execv(pointers[0], pointers.data());
     _exit(127);
   }
@@ -152,6 +158,7 @@ Result run(const std::string& program, const std::vector<std::string>& args,
                 WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
   if (options.measureMemory) result.peakMemoryKiB = std::atol(readWhole(memoryPath).c_str());
   result.workDirectory = work.string();
+  result.endingSignal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   fs::remove_all(top);
   return result;
 }

@@ -62,6 +62,7 @@ struct Result {
   int exitCode;                    // 128 + the signal when a signal ended it
   long peakMemoryKiB = -1;         // the most memory the program held at once, when measured
   std::string workDirectory = {};  // the absolute path that kWorkDirectory stood for
+  int endingSignal = 0;            // the signal that ended it, 0 when it exited
 };
 
 /// Where the program's standard output goes.
@@ -79,6 +80,7 @@ struct RunOptions {
   int interruptAfterMs = -1;   // SIGINT this long after the start
   bool measureMemory = false;  // by /usr/bin/time, whose own small process starts the program
   std::function<void(const std::filesystem::path& work)> prepare;  // lays out special files
+  long addressSpaceLimitKiB = -1;  // RLIMIT_AS of the program, when not -1
 };
 
 /// Runs program with args (each one argv entry, kWorkDirectory replaced) in a fresh directory

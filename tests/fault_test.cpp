@@ -196,18 +196,18 @@ void makeHugeFile(const fs::path& work) {
   close(fd);
 }
 
-TEST(UserBreak, EndsACountAtOnceWith255AndNoMessage) {
+TEST(UserBreak, EndsACountAtOnceBySigintAndNoMessage) {
   if (onWindows()) GTEST_SKIP() << "a signal of this system; Windows has its console events";
   RunOptions options;
   options.interruptAfterMs = 300;
   options.prepare = makeHugeFile;
   const Result result = run(programPath("pagomet"), {"HUGE.DAT", "/S"}, {}, options);
-  EXPECT_EQ(result.exitCode, 255);
+  EXPECT_EQ(result.endingSignal, SIGINT);
   EXPECT_EQ(result.output, kPagometBanner);  // what was written before the break, and no more
   EXPECT_EQ(result.errors, "");
 }
 
-TEST(UserBreak, GivesItsOwn255WhenWhatIsLeftCannotBeWritten) {
+TEST(UserBreak, EndsBySigintAlsoWhenWhatIsLeftCannotBeWritten) {
   if (onWindows()) GTEST_SKIP() << "a signal of this system; Windows has its console events";
   for (const OutputTo to : {OutputTo::closedPipe, OutputTo::fullDevice}) {
     RunOptions options;
@@ -215,7 +215,7 @@ TEST(UserBreak, GivesItsOwn255WhenWhatIsLeftCannotBeWritten) {
     options.output = to;
     options.prepare = makeHugeFile;
     const Result result = run(programPath("pagomet"), {"HUGE.DAT", "/S"}, {}, options);
-    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_EQ(result.endingSignal, SIGINT);
     EXPECT_EQ(result.errors, "");
   }
 }
@@ -300,7 +300,7 @@ TEST(UserBreak, EndsAWriteThatWaitsOnAPipeAtOnceAndWritesNothingTwice) {
   const StalledRun stalled =
       interruptWhileStalled(programPath("margineer"), {"F*.TXT", "/V3"}, files, false, 10000);
   EXPECT_TRUE(stalled.endedBeforeRead) << "the break did not end the waiting write";
-  EXPECT_EQ(stalled.exitCode, 255);
+  EXPECT_EQ(stalled.exitCode, 128 + SIGINT);
   EXPECT_EQ(stalled.errors, "");
   ASSERT_GT(stalled.output.size(), 0U);
   EXPECT_LT(stalled.output.size(), whole.output.size());

@@ -102,7 +102,18 @@ INSTANTIATE_TEST_SUITE_P(
                          kMargineerBanner + kHelp,
                          0,
                          {.systems = Systems::linuxOnly}},
-                    Case{"HelpAlone", {"--help"}, {}, kMargineerBanner + kHelp, 0}),
+                    Case{"HelpAlone", {"--help"}, {}, kMargineerBanner + kHelp, 0},
+                    Case{"SlashQuestionAlone", {"/?"}, {}, kMargineerBanner + kHelp, 0},
+                    Case{"SlashQuestionBesideAFilespecChangesNothing",
+                         {"/?", "MYFILE.TXT", "/?"},
+                         {{"MYFILE.TXT", textOfWidth(65)}},
+                         kMargineerBanner + fits("MYFILE.TXT", "8.0", 65, "6.5", "10.00", 8),
+                         8},
+                    Case{"SlashQuestionWithAnotherSwitchIsNoFilespec",
+                         {"/V0", "/?"},
+                         {},
+                         kMargineerBanner + lines({"E r r o r -- You must specify a filespec!"}),
+                         255}),
     CaseName());
 
 INSTANTIATE_TEST_SUITE_P(

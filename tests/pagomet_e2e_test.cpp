@@ -75,7 +75,18 @@ INSTANTIATE_TEST_SUITE_P(
                          {.systems = Systems::linuxOnly}},
                     Case{"HelpAlone", {"--help"}, {}, kPagometBanner + kHelp, 0},
                     // A script's empty variable, quoted, is no argument either.
-                    Case{"EmptyArgument", {""}, {}, kPagometBanner + kHelp, 0}),
+                    Case{"EmptyArgument", {""}, {}, kPagometBanner + kHelp, 0},
+                    Case{"SlashQuestionAlone", {"/?"}, {}, kPagometBanner + kHelp, 0},
+                    Case{"SlashQuestionBesideAFilespecChangesNothing",
+                         {"/?", "B.TXT", "/?"},
+                         kExample,
+                         kPagometBanner + lines({"With 66 lines per page, B.TXT is 3 pages long."}),
+                         0},
+                    Case{"SlashQuestionWithAnotherSwitchIsNoFilespec",
+                         {"/?", "/S"},
+                         {},
+                         kPagometBanner + lines({"E r r o r -- You must specify a filespec!"}),
+                         1}),
     CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
