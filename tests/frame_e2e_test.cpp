@@ -276,7 +276,15 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              "pagomet " PROJECT_VERSION "\r\n",
              0,
-             {.systems = Systems::windowsOnly}}),
+             {.systems = Systems::windowsOnly}},
+        // The name with its final dot and the one without are found separately, yet handed on
+        // in byte order as one set of case variants.
+        Case{"PlainNameAndItsDotlessVariantInByteOrder",
+             {"a."},
+             {{"A", "x\r\n"}, {"a.", "y\r\n"}, {"B", "b\r\n"}},
+             kPagometBanner + counted("A") + counted("a.") + total(2, 2),
+             0,
+             {.systems = Systems::linuxOnly}}),
     CaseName());
 
 class MargineerFrameTest : public testing::TestWithParam<Case> {};
