@@ -220,8 +220,9 @@ struct Listing {
 struct SearchCache::Listings {
   static constexpr std::size_t kKept = 8;
   std::vector<std::unique_ptr<Listing>> kept;  // each with its directory open
-  std::unique_ptr<Listing> unkept;             // the last one listed or used without being kept
-  Listing* current = nullptr;                  // the directory of the search under way
+  std::unique_ptr<Listing> unkept;  // the last one listed without being kept, or given up in its
+                                    // own search
+  Listing* current = nullptr;       // the directory of the search under way
 
   // Closes the least recently used kept directory; false when none is left. The one searched
   // now serves its search to the end, its files opened by path.

@@ -447,58 +447,72 @@ std::size_t occurrences(const std::string& text, const std::string& what) {
 // Under a low limit on open files the search gives its kept directories up and goes on without
 // them: the same report as with no limit.
 struct DescriptorRow {
-  const char* name;
   int limit;
   std::vector<std::string> args;
   std::string pages;  // pagomet's report after its banner
   std::size_t files;  // the files of the run, each one line of margineer's at /V0
 };
 
-TEST(DescriptorLimit, ReportsAsWithNoLimit) {
-  if (onWindows()) GTEST_SKIP() << "Windows' own search keeps no directory open";
+// Ten directories of two files each.
+std::vector<Fixture> tenDirectories() {
   std::vector<Fixture> files;
-  std::vector<std::string> everyDirectory;
-  std::string walked;
   for (int i = 0; i < 10; ++i) {
     const std::string d = "d" + std::to_string(i) + "/";
     files.push_back({d + "F.TXT", "f\r\n"});
     files.push_back({d + "G.TXT", "g\f\r\ng\r\n"});
-    everyDirectory.push_back(d + "*.TXT");
+  }
+  return files;
+}
+
+void expectTheReportOfNoLimit(const DescriptorRow& row) {
+  const std::vector<Fixture> files = tenDirectories();
+  RunOptions limited;
+  limited.openFilesLimit = row.limit;
+  const Result free = run(programPath("pagomet"), row.args, files);
+  EXPECT_EQ(free.output, kPagometBanner + row.pages);
+  const Result pages = run(programPath("pagomet"), row.args, files, limited);
+  EXPECT_EQ(pages.output, free.output);
+  EXPECT_EQ(pages.exitCode, 0);
+  EXPECT_EQ(pages.errors, "");
+
+  std::vector<std::string> widthArgs = row.args;
+  widthArgs.push_back("/V0");
+  const Result freeWidth = run(programPath("margineer"), widthArgs, files);
+  EXPECT_EQ(occurrences(freeWidth.output, " wide.\r\n"), row.files);
+  const Result width = run(programPath("margineer"), widthArgs, files, limited);
+  EXPECT_EQ(width.output, freeWidth.output);
+  EXPECT_EQ(width.exitCode, freeWidth.exitCode);
+  EXPECT_EQ(width.exitCode, 39);  // a margin for the widest file, of 2 columns
+  EXPECT_EQ(width.errors, "");
+}
+
+TEST(DescriptorLimit, TenDirectoriesAtEightReportAsWithNoLimit) {
+  if (onWindows()) GTEST_SKIP() << "Windows' own search keeps no directory open";
+  // Right to left: two plain names, then each directory by a wildcard, d9 again first.
+  std::vector<std::string> args;
+  std::string walked;
+  for (int i = 0; i < 10; ++i) {
+    const std::string d = "d" + std::to_string(i) + "/";
+    args.push_back(d + "*.TXT");
     walked = counted(d + "F.TXT") + counted(d + "G.TXT", 2) + walked;
   }
-  // Right to left: two plain names, then each directory by a wildcard, d9 again first.
-  std::vector<std::string> tenDirectories = everyDirectory;
-  tenDirectories.insert(tenDirectories.end(), {"d9/f.txt", "d0/G.TXT"});
-  const DescriptorRow rows[] = {
-      {"ten directories at 8", 8, tenDirectories,
-       counted("d0/G.TXT", 2) + counted("d9/F.TXT") + walked + total(33, 22), 22},
-      {"one directory at 4",
-       4,
+  args.insert(args.end(), {"d9/f.txt", "d0/G.TXT"});
+  expectTheReportOfNoLimit(
+      {8, args, counted("d0/G.TXT", 2) + counted("d9/F.TXT") + walked + total(33, 22), 22});
+}
+
+TEST(DescriptorLimit, OneDirectoryAtFourReportsAsWithNoLimit) {
+  if (onWindows()) GTEST_SKIP() << "Windows' own search keeps no directory open";
+#if defined(E2E_SANITIZED)
+  // Their runtime opens a pipe of its own to test whether memory can be read, which this limit
+  // leaves no room for: it reports a false fault.
+  GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
+#endif
+  expectTheReportOfNoLimit(
+      {4,
        {"d3/*.TXT", "d3/g.txt"},
        counted("d3/G.TXT", 2) + counted("d3/F.TXT") + counted("d3/G.TXT", 2) + total(5, 3),
-       3},
-  };
-  for (const DescriptorRow& row : rows) {
-    SCOPED_TRACE(row.name);
-    RunOptions limited;
-    limited.openFilesLimit = row.limit;
-    const Result free = run(programPath("pagomet"), row.args, files);
-    EXPECT_EQ(free.output, kPagometBanner + row.pages);
-    const Result pages = run(programPath("pagomet"), row.args, files, limited);
-    EXPECT_EQ(pages.output, free.output);
-    EXPECT_EQ(pages.exitCode, 0);
-    EXPECT_EQ(pages.errors, "");
-
-    std::vector<std::string> widthArgs = row.args;
-    widthArgs.push_back("/V0");
-    const Result freeWidth = run(programPath("margineer"), widthArgs, files);
-    EXPECT_EQ(occurrences(freeWidth.output, " wide.\r\n"), row.files);
-    const Result width = run(programPath("margineer"), widthArgs, files, limited);
-    EXPECT_EQ(width.output, freeWidth.output);
-    EXPECT_EQ(width.exitCode, freeWidth.exitCode);
-    EXPECT_EQ(width.exitCode, 39);  // a margin for the widest file, of 2 columns
-    EXPECT_EQ(width.errors, "");
-  }
+       3});
 }
 
 // A directory deeper than the longest path is opened a part at a time, two descriptors at once:

@@ -1,6 +1,12 @@
 // The names of a directory listing, kept compactly: a name costs its bytes and one more.
 #pragma once
 
+// The frame library and its tests define this; a program that reaches for the header by its
+// folder fails to build all the same.
+#if !defined(FRAME_LISTING_PARTS)
+#error "the listing parts serve the frame's directory search alone"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
