@@ -111,9 +111,9 @@ class InputFile {
   ~InputFile() { close(); }
 
   /// Opens path (the whole of it, of any length) for reading; false when it cannot be opened or
-  /// holds no ordinary file (a directory, a FIFO, a device). A file that the search under way in
-  /// searched found is opened relative to its directory, and when the system has no descriptor
-  /// left, the listings searched keeps give theirs up.
+  /// holds no ordinary file (a directory, a FIFO, a device). Given searched, a file that its
+  /// search under way found is opened relative to that search's directory, and when the system
+  /// has no descriptor left, the directories searched keeps open give theirs up.
   bool open(const std::string& path, SearchCache* searched = nullptr);
   /// Reads up to size bytes in one request (for a regular file, fewer only at its end);
   /// 0 at the end of the file, -1 when reading fails.
