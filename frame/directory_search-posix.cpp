@@ -1,10 +1,13 @@
 // The directory search and the opening of found files on Linux and other POSIX systems.
 //
-// A directory is listed once per run: its ordinary files (and the links and entries of unknown
-// type that may be ones) are kept compactly, each block of names sorted, and later filespecs in
-// the same directory use that listing. A wildcard walks it in byte order; a plain name looks up
-// its case variants by folded name. The directory stays open, so that files are opened relative
-// to it and a directory of any depth can be reached.
+// A directory is listed once and kept while it stays as it was: its ordinary files (and the links
+// and entries of unknown type that may be ones) are kept compactly, each block of names sorted,
+// and later filespecs in the same directory use that listing for as long as the directory keeps
+// the inode and modification time it had when listed. A wildcard walks it in byte order; a plain
+// name looks up its case variants by folded name. A kept directory stays open, so that files are
+// opened relative to it and a directory of any depth can be reached. When the system has no
+// descriptor left, kept directories are closed, least recently used first; with none left to
+// close, a directory is listed, closed, and its files opened by path.
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -35,13 +38,67 @@ constexpr int kPassThrough = O_SEARCH | O_DIRECTORY | O_CLOEXEC;
 #else
 constexpr int kPassThrough = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
+constexpr int kToList = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+// Without blocking, so that a FIFO put in place of a matched file cannot hang the run.
+constexpr int kToRead = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+
+// True when a call failed only because a signal came, so that it is made again; a user break
+// that came ends the run first, with everything written before it.
+bool interrupted(int result) {
+  if (result >= 0 || errno != EINTR) return false;
+  pollUserBreak();
+  return true;
+}
+
+// True when a test makes call fail, with errno set as the system would.
+bool failedByTest(test_hooks::Call call) {
+  if (test_hooks::failCall == nullptr) return false;
+  const int error = test_hooks::failCall(call);
+  if (error == 0) return false;
+  errno = error;
+  return true;
+}
+
+bool outOfDescriptors() {
+  return errno == EMFILE || errno == ENFILE;
+}
+
+void closeKeepingErrno(int fd) {
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+}
 
 int openRetrying(int at, const char* path, int flags) {
   int fd;
   do {
     fd = ::openat(at, path, flags);
-  } while (fd < 0 && errno == EINTR);
+  } while (interrupted(fd));
   return fd;
+}
+
+int statusOf(int fd, struct stat& info) {
+  int result;
+  do {
+    result = failedByTest(test_hooks::Call::fileStatus) ? -1 : ::fstat(fd, &info);
+  } while (interrupted(result));
+  return result;
+}
+
+int statusAt(int at, const char* path, struct stat& info) {
+  int result;
+  do {
+    result = failedByTest(test_hooks::Call::fileStatus) ? -1 : ::fstatat(at, path, &info, 0);
+  } while (interrupted(result));
+  return result;
+}
+
+int duplicate(int fd) {
+  int copy;
+  do {
+    copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  } while (interrupted(copy));
+  return copy;
 }
 
 // Opens the directory at path, of any length: a path too long for the system is opened a part
@@ -59,7 +116,7 @@ int openDirectory(std::string_view path, int flags) {
     const bool last = take == path.size();
     const int next =
         openRetrying(at, std::string(path.substr(0, take)).c_str(), last ? flags : kPassThrough);
-    if (at != AT_FDCWD) ::close(at);
+    if (at != AT_FDCWD) closeKeepingErrno(at);
     if (next < 0) return -1;
     at = next;
     path.remove_prefix(take);
@@ -67,17 +124,30 @@ int openDirectory(std::string_view path, int flags) {
   return at;
 }
 
-bool isOrdinaryFileAt(int directory, const char* name) {
-  struct stat info {};
-  return fstatat(directory, name, &info, 0) == 0 && S_ISREG(info.st_mode);
+// Makes call(at, relative) for the file name in directory, as typed, with no directory kept:
+// the whole path from here when it is short enough for the system, else relative to the
+// directory, opened on its own for the call.
+template <class Call>
+int callByPath(std::string_view directory, std::string_view name, Call call) {
+  if (directory.size() + name.size() < PATH_MAX) {
+    return call(AT_FDCWD, std::string(directory).append(name).c_str());
+  }
+  const int at = openDirectory(directory, kPassThrough);
+  if (at < 0) return -1;
+  const int result = call(at, std::string(name).c_str());
+  closeKeepingErrno(at);
+  return result;
 }
 
 }  // namespace
 
-// One directory as the run first listed it.
+// One directory as the run listed it.
 struct Listing {
   std::string prefix;  // the directory part of the filespecs, as typed
-  int fd = -1;
+  int fd = -1;         // open while the listing is kept; without it, files are reached by path
+  dev_t device = 0;    // what the directory was when listed
+  ino_t inode = 0;
+  timespec modified{};
   NameList names{NameList::Order::byteOrderInEachBlock};  // flagged: a link or an entry of
                                                           // unknown type, checked at a match
   std::optional<FoldedIndex> folded;
@@ -89,15 +159,21 @@ struct Listing {
     if (fd >= 0) ::close(fd);
   }
 
-  // Reads every entry; false when the directory cannot be read to its end.
-  bool read() {
-    const int readFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (readFd < 0) return false;
-    DIR* dir = fdopendir(readFd);
-    if (dir == nullptr) {
-      ::close(readFd);
-      return false;
-    }
+  void remember(const struct stat& info) {
+    device = info.st_dev;
+    inode = info.st_ino;
+    modified = info.st_mtim;
+  }
+
+  // True while the kept directory is the one listed, unchanged since.
+  bool unchanged() const {
+    struct stat info {};
+    return statusOf(fd, info) == 0 && info.st_dev == device && info.st_ino == inode &&
+           info.st_mtim.tv_sec == modified.tv_sec && info.st_mtim.tv_nsec == modified.tv_nsec;
+  }
+
+  // Reads every entry, and closes dir; false when the directory cannot be read to its end.
+  bool read(DIR* dir) {
     bool complete = true;
     for (;;) {
       pollUserBreak();
@@ -106,8 +182,11 @@ struct Listing {
         break;
       }
       errno = 0;
-      const dirent* entry = readdir(dir);
+      const dirent* entry =
+          failedByTest(test_hooks::Call::readDirectory) ? nullptr : ::readdir(dir);
       if (entry == nullptr) {
+        // The next read after an interrupted one reads the same entries again.
+        if (interrupted(-1)) continue;
         complete = errno == 0;
         break;
       }
@@ -124,50 +203,123 @@ struct Listing {
     names.finish();
     return complete;
   }
+
+  // True when name, in this directory, is an ordinary file once links are followed.
+  bool holdsOrdinaryFile(std::string_view name) const {
+    struct stat info {};
+    const int result = fd >= 0 ? statusAt(fd, std::string(name).c_str(), info)
+                               : callByPath(prefix, name, [&info](int at, const char* path) {
+                                   return statusAt(at, path, info);
+                                 });
+    return result == 0 && S_ISREG(info.st_mode);
+  }
 };
 
-// The listings of a run, the most recently used first; a few are kept, so that filespecs that
+// The listings of a run. A few are kept, the most recently used first, so that filespecs that
 // alternate between directories do not list them again.
 struct SearchCache::Listings {
   static constexpr std::size_t kKept = 8;
-  std::vector<std::unique_ptr<Listing>> kept;
+  std::vector<std::unique_ptr<Listing>> kept;  // each with its directory open
+  std::unique_ptr<Listing> unkept;  // the last one listed without being kept, or given up in its
+                                    // own search
+  Listing* current = nullptr;       // the directory of the search under way
 
-  Listing* find(std::string_view prefix) {
+  // Closes the least recently used kept directory; false when none is left. The one searched
+  // now serves its search to the end, its files opened by path.
+  bool giveUpOne() {
+    if (kept.empty()) return false;
+    std::unique_ptr<Listing> last = std::move(kept.back());
+    kept.pop_back();
+    if (last.get() == current) {
+      ::close(last->fd);
+      last->fd = -1;
+      unkept = std::move(last);
+    }
+    return true;
+  }
+
+  // Makes make(), a call that gives a descriptor, again while it fails for the lack of one and a
+  // kept directory can give its own up.
+  template <class Make>
+  int withDescriptor(Make make) {
+    for (;;) {
+      const int fd = make();
+      if (fd >= 0 || !outOfDescriptors() || !giveUpOne()) return fd;
+    }
+  }
+
+  // The listing of the directory at prefix: the kept one while the directory is unchanged, else
+  // made anew; nullptr when the directory cannot be listed, with the reason in error.
+  Listing* find(std::string_view prefix, int& error) {
     for (std::size_t i = 0; i < kept.size(); ++i) {
-      if (kept[i]->prefix == prefix) {
+      if (kept[i]->prefix != prefix) continue;
+      if (kept[i]->unchanged()) {
         std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i),
                     kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         return kept.front().get();
       }
+      kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
     }
     auto listing = std::make_unique<Listing>();
     listing->prefix = prefix;
-    listing->fd = openDirectory(prefix, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing->fd < 0 || !listing->read()) return nullptr;
+    if (!list(*listing)) {
+      error = errno;
+      return nullptr;
+    }
+    if (listing->fd < 0) {
+      unkept = std::move(listing);
+      return unkept.get();
+    }
     if (kept.size() == kKept) kept.pop_back();
     kept.insert(kept.begin(), std::move(listing));
     return kept.front().get();
+  }
+
+  // Lists the directory at listing.prefix, keeping it open in listing.fd when there is room for
+  // the copy of its descriptor that the read takes; false (errno set) when it cannot be listed.
+  bool list(Listing& listing) {
+    const int fd = withDescriptor([&listing] { return openDirectory(listing.prefix, kToList); });
+    if (fd < 0) return false;
+    // Taken before the read, so that a change made while it reads shows at the next filespec.
+    struct stat info {};
+    if (statusOf(fd, info) != 0) {
+      closeKeepingErrno(fd);
+      return false;
+    }
+    listing.remember(info);
+    const int readFd = withDescriptor([fd] { return duplicate(fd); });
+    if (readFd < 0 && !outOfDescriptors()) {
+      closeKeepingErrno(fd);
+      return false;
+    }
+    DIR* dir = ::fdopendir(readFd >= 0 ? readFd : fd);
+    if (dir == nullptr) {
+      if (readFd >= 0) closeKeepingErrno(readFd);
+      closeKeepingErrno(fd);
+      return false;
+    }
+    if (readFd >= 0) listing.fd = fd;
+    if (listing.read(dir)) return true;
+    if (errno == 0) errno = EIO;
+    return false;
   }
 };
 
 SearchCache::SearchCache() : listings_(std::make_unique<Listings>()) {}
 SearchCache::~SearchCache() = default;
 
-namespace {
-// The directory of the search under way, whose files are opened relative to it.
-const Listing* searchedDirectory = nullptr;
-}  // namespace
-
 struct DirectorySearch::State {
-  Listing& listing;
+  Listing* listing;  // nullptr in a directory that cannot be listed
   NamePattern pattern;
   bool hiddenMatch;                       // the pattern begins with `.`
   std::optional<SortedWalk> walk;         // a wildcard's walk over the whole listing
   std::vector<NameList::Entry> variants;  // a plain name's case variants, in byte order
   std::size_t nextVariant = 0;
+  std::string exactName;  // a plain name found by its spelling alone, where nothing was listed
   std::string_view found;
 
-  State(Listing& l, std::string_view text)
+  State(Listing* l, std::string_view text)
       : listing(l), pattern(text), hiddenMatch(!text.empty() && text.front() == '.') {}
 
   NameList::Entry nextCandidate() {
@@ -179,17 +331,31 @@ struct DirectorySearch::State {
 DirectorySearch::DirectorySearch(SearchCache& cache) : cache_(cache) {}
 
 DirectorySearch::~DirectorySearch() {
-  if (state_ && searchedDirectory == &state_->listing) searchedDirectory = nullptr;
+  if (state_ && cache_.listings_->current == state_->listing) cache_.listings_->current = nullptr;
 }
 
 SearchResult DirectorySearch::findFirst(std::string_view filespec) {
-  if (state_ && searchedDirectory == &state_->listing) searchedDirectory = nullptr;
+  SearchCache::Listings& listings = *cache_.listings_;
+  listings.current = nullptr;
   state_.reset();
   const std::string_view prefix = directoryPrefix(filespec);
-  Listing* listing = cache_.listings_->find(prefix);
-  if (listing == nullptr) return SearchResult::directoryNotFound;
   const std::string_view pattern = filespec.substr(prefix.size());
-  state_ = std::make_unique<State>(*listing, pattern);
+  int error = 0;
+  Listing* listing = listings.find(prefix, error);
+  state_ = std::make_unique<State>(listing, pattern);
+  if (listing == nullptr) {
+    // A directory that may be passed through but not read still opens a plain name as typed.
+    if (error != EACCES || !state_->pattern.isPlainName()) return SearchResult::directoryNotFound;
+    struct stat info {};
+    if (callByPath(prefix, pattern,
+                   [&info](int at, const char* path) { return statusAt(at, path, info); }) != 0) {
+      return errno == ENOENT ? SearchResult::noMoreFiles : SearchResult::directoryNotFound;
+    }
+    if (!S_ISREG(info.st_mode)) return SearchResult::noMoreFiles;
+    state_->exactName = pattern;
+    state_->found = state_->exactName;
+    return SearchResult::found;
+  }
   if (state_->pattern.isPlainName()) {
     // Only the name itself, in any case, matches; a final `.` lets the name without it match
     // as well, when that holds no dot.
@@ -207,23 +373,21 @@ SearchResult DirectorySearch::findFirst(std::string_view filespec) {
   } else {
     state_->walk.emplace(listing->names);
   }
-  searchedDirectory = listing;
+  listings.current = listing;
   return findNext();
 }
 
 SearchResult DirectorySearch::findNext() {
-  if (!state_) return SearchResult::noMoreFiles;
+  if (!state_ || state_->listing == nullptr) return SearchResult::noMoreFiles;
   State& state = *state_;
-  const NameList& names = state.listing.names;
+  const NameList& names = state.listing->names;
   for (NameList::Entry entry = state.nextCandidate(); entry != NameList::kEnd;
        entry = state.nextCandidate()) {
     pollUserBreak();
     const std::string_view name = names.name(entry);
     if (name.front() == '.' && !state.hiddenMatch) continue;
     if (state.walk && !state.pattern.matches(name)) continue;
-    if (names.flag(entry) && !isOrdinaryFileAt(state.listing.fd, std::string(name).c_str())) {
-      continue;
-    }
+    if (names.flag(entry) && !state.listing->holdsOrdinaryFile(name)) continue;
     state.found = name;
     return SearchResult::found;
   }
@@ -234,30 +398,27 @@ std::string_view DirectorySearch::foundName() const {
   return state_ ? state_->found : std::string_view();
 }
 
-bool InputFile::open(const std::string& path) {
+bool InputFile::open(const std::string& path, SearchCache* searched) {
   close();
   if (test_hooks::beforeOpen != nullptr) test_hooks::beforeOpen(path);
+  SearchCache::Listings* listings = searched != nullptr ? searched->listings_.get() : nullptr;
   const std::string_view directory = directoryPrefix(path);
-  const std::string name = path.substr(directory.size());
-  int at = -1;
-  bool ownDirectory = false;
-  if (searchedDirectory != nullptr && searchedDirectory->prefix == directory) {
-    at = searchedDirectory->fd;
-  } else if (path.size() < PATH_MAX) {
-    at = AT_FDCWD;
-  } else {
-    at = openDirectory(directory, kPassThrough);
-    ownDirectory = true;
-  }
-  // Without blocking, so that a FIFO put in place of a matched file cannot hang the run.
-  const int fd = at == -1 ? -1
-                          : openRetrying(at, (at == AT_FDCWD ? path : name).c_str(),
-                                         O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (ownDirectory && at >= 0) ::close(at);
+  const std::string_view name = std::string_view(path).substr(directory.size());
+  // Looked up at each try: a try that finds no descriptor left may close the searched directory.
+  const auto openOnce = [listings, directory, name] {
+    const Listing* in = listings != nullptr ? listings->current : nullptr;
+    if (in != nullptr && in->fd >= 0 && in->prefix == directory) {
+      return openRetrying(in->fd, std::string(name).c_str(), kToRead);
+    }
+    return callByPath(directory, name, [](int at, const char* relative) {
+      return openRetrying(at, relative, kToRead);
+    });
+  };
+  const int fd = listings != nullptr ? listings->withDescriptor(openOnce) : openOnce();
   if (fd < 0) return false;
   // What the search saw may have been replaced since: only an ordinary file is read.
   struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (statusOf(fd, info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     return false;
   }

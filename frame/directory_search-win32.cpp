@@ -74,9 +74,8 @@ bool namesADevice(std::string_view name) {
   std::string stem(name.substr(0, name.find('.')));
   while (!stem.empty() && stem.back() == ' ')
     stem.pop_back();
-  for (char& c : stem) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : stem)
+    c = foldCase(c);
   if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL" || stem == "CONIN$" ||
       stem == "CONOUT$") {
     return true;
@@ -128,7 +127,7 @@ SearchResult DirectorySearch::findFirst(std::string_view filespec) {
     pollUserBreak();
     const std::string name = narrow(found.cFileName);
     if (isOrdinaryFile(found.dwFileAttributes) && !namesADevice(name) &&
-        name.size() <= NameList::kMaxNameLength && (!finalDot || dotRule.matches(name))) {
+        name.size() <= NamePattern::kMaxNameLength && (!finalDot || dotRule.matches(name))) {
       state_->names.add(name, false);
     }
     if (!entryMayBeRead()) {
@@ -158,7 +157,7 @@ std::string_view DirectorySearch::foundName() const {
   return state_ ? state_->found : std::string_view();
 }
 
-bool InputFile::open(const std::string& path) {
+bool InputFile::open(const std::string& path, SearchCache*) {
   close();
   if (test_hooks::beforeOpen != nullptr) test_hooks::beforeOpen(path);
   HANDLE file =

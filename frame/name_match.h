@@ -11,7 +11,8 @@
 /// final `.*`, or a final `.`, also lets the rest match a name without a dot.
 class NamePattern {
  public:
-  /// The longest name that can match; no system's directory holds a longer one.
+  /// The longest name that can match, and so the longest that either system's search keeps; no
+  /// system's directory holds a longer one.
   static constexpr std::size_t kMaxNameLength = 1023;
 
   /// Reads pattern; the pattern text need not outlive this object.

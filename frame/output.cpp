@@ -49,6 +49,9 @@ void Output::endOpenLine() {
 }
 
 void Output::push() {
+  // A user break that came is seen before the write, which would stop at it: the break's own
+  // push then writes what is held here.
+  platform::pollUserBreak();
   if (used_ == 0) return;
   // Taken before the sink runs, so that a push from inside it finds nothing to hand over.
   const std::size_t size = used_;

@@ -18,6 +18,7 @@ bool breakStopsWrites() {
 namespace test_hooks {
 bool (*beforeDirectoryEntry)() = nullptr;
 void (*beforeOpen)(const std::string& path) = nullptr;
+int (*failCall)(Call call) = nullptr;
 }  // namespace test_hooks
 
 const std::vector<std::string>& commandArguments() {

@@ -76,8 +76,10 @@ enum class SearchResult {
   directoryNotFound,  // the directory cannot be opened, or its listing fails part-way
 };
 
-/// The directories that the searches of one run have listed, so that each is listed once and
-/// every later filespec in it costs only its own matches; Windows' own search needs none.
+/// The directories that the searches of one run have listed, so that each is listed once while
+/// it stays unchanged and every later filespec in it costs only its own matches, and the
+/// directory of the search under way, whose files are opened relative to it; Windows' own search
+/// needs none of this.
 class SearchCache {
  public:
   SearchCache();
@@ -87,6 +89,7 @@ class SearchCache {
 
  private:
   friend class DirectorySearch;
+  friend class InputFile;
   struct Listings;
   std::unique_ptr<Listings> listings_;
 };
@@ -124,8 +127,10 @@ class InputFile {
   ~InputFile() { close(); }
 
   /// Opens path (the whole of it, of any length) for reading; false when it cannot be opened or
-  /// holds no ordinary file (a directory, a FIFO, a device).
-  bool open(const std::string& path);
+  /// holds no ordinary file (a directory, a FIFO, a device). Given searched, a file that its
+  /// search under way found is opened relative to that search's directory, and when the system
+  /// has no descriptor left, the directories searched keeps open give theirs up.
+  bool open(const std::string& path, SearchCache* searched = nullptr);
   /// Reads up to size bytes in one request (for a regular file, fewer only at its end);
   /// 0 at the end of the file, -1 when reading fails.
   std::int64_t read(void* buffer, std::size_t size);

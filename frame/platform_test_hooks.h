@@ -1,5 +1,5 @@
 // Places where a test can step into the platform services, to make the system fail or a file
-// change at an exact moment. Both are unset in the programs.
+// change at an exact moment. All are unset in the programs.
 #pragma once
 
 #include <string>
@@ -10,5 +10,14 @@ namespace platform::test_hooks {
 extern bool (*beforeDirectoryEntry)();
 /// Runs just before a file is opened, with the path given to InputFile::open.
 extern void (*beforeOpen)(const std::string& path);
+
+/// The system calls of the search that a test can make fail.
+enum class Call {
+  readDirectory,  // the read of a directory's next entries
+  fileStatus,     // fstat or fstatat
+};
+/// Runs before each such call on POSIX systems; a nonzero result is the errno the call then fails
+/// with, without being made, as when a signal interrupts it.
+extern int (*failCall)(Call call);
 
 }  // namespace platform::test_hooks

@@ -116,6 +116,7 @@ void runProgram(const ProgramProfile& profile, int argc, char** argv) {
 
 void walkArguments(Frame& frame) {
   platform::SearchCache listings;
+  frame.state.search = &listings;
   FileProcessor processor(frame);
   int argIndex = frame.arguments.argumentCount();
   while (argIndex >= 1) {
@@ -132,6 +133,7 @@ void walkArguments(Frame& frame) {
       --argIndex;
     }
   }
+  frame.state.search = nullptr;
 }
 
 void endProgram(Frame& frame, int code) {

@@ -6,11 +6,13 @@
 
 #include "arguments.h"
 #include "output.h"
+#include "platform.h"
 
 /// The frame's run state, shared with the program's hooks.
 struct FrameState {
   bool anyFileProcessed = false;  // set by the frame once processFile has returned
   std::string currentPath;
+  platform::SearchCache* search = nullptr;  // what found currentPath, to open it with
 };
 
 struct Frame;

@@ -20,7 +20,7 @@ void openWidthFile(Frame& frame, WidthRun& run) {
     frame.out.endLine();
   }
   if (showsProgress(run)) beginStep(frame, "Opening ");
-  if (!run.inputFile.open(frame.state.currentPath)) failUnreadableFile(frame);
+  if (!run.inputFile.open(frame.state.currentPath, frame.state.search)) failUnreadableFile(frame);
   run.longestLine = 0;
   if (showsProgress(run)) frame.out.write("done.").endLine();
 }

@@ -59,7 +59,7 @@ void PageCounter::finish() {
 }
 
 void countFile(Frame& frame, PageRun& run) {
-  if (!run.textFile.open(frame.state.currentPath)) failUnreadableFile(frame);
+  if (!run.textFile.open(frame.state.currentPath, frame.state.search)) failUnreadableFile(frame);
   run.filePages = 0;
   ++run.totalFiles;
   ++run.subTotalFiles;

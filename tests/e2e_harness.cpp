@@ -122,6 +122,11 @@ Result run(const std::string& program, const std::vector<std::string>& args,
         chdir(work.c_str()) != 0) {
       _exit(126);
     }
+    if (options.openFilesLimit >= 0) {
+      const rlimit limit{static_cast<rlim_t>(options.openFilesLimit),
+                         static_cast<rlim_t>(options.openFilesLimit)};
+      if (close_range(3, ~0U, 0) != 0 || setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(124);
+    }
     constexpr uid_t kNobody = 65534;
     if (dropRoot && (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
                      setresuid(kNobody, kNobody, kNobody) != 0)) {

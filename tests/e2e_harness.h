@@ -79,6 +79,7 @@ struct RunOptions {
   OutputTo output = OutputTo::file;
   int interruptAfterMs = -1;   // SIGINT this long after the start
   bool measureMemory = false;  // by /usr/bin/time, whose own small process starts the program
+  int openFilesLimit = -1;     // RLIMIT_NOFILE, with only standard input, output and error open
   std::function<void(const std::filesystem::path& work)> prepare;  // lays out special files
   long addressSpaceLimitKiB = -1;  // RLIMIT_AS of the program, when not -1
 };

@@ -2,6 +2,7 @@
 // a user break (also one that was ignored at the start, and one while a write waits), and input
 // of any bytes.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -422,6 +424,198 @@ TEST(BinaryInput, RandomBytesGiveACompleteReport) {
             std::string::npos);
   ASSERT_GE(width.output.size(), rule.size());
   EXPECT_EQ(width.output.substr(width.output.size() - rule.size()), rule);
+  EXPECT_EQ(width.errors, "");
+}
+
+// pagomet's line for a file, and its total.
+std::string counted(const std::string& path, int pages = 1) {
+  return "With 66 lines per page, " + path + " is " + std::to_string(pages) +
+         (pages == 1 ? " page" : " pages") + " long.\r\n";
+}
+std::string total(int pages, int files) {
+  return "\r\n" + std::string(70, '-') + "\r\n\r\n*** Total:  " + std::to_string(pages) +
+         " pages for " + std::to_string(files) + " files. ***\r\n";
+}
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++count;
+  return count;
+}
+
+// Under a low limit on open files the search gives its kept directories up and goes on without
+// them: the same report as with no limit.
+struct DescriptorRow {
+  int limit;
+  std::vector<std::string> args;
+  std::string pages;  // pagomet's report after its banner
+  std::size_t files;  // the files of the run, each one line of margineer's at /V0
+};
+
+// Ten directories of two files each.
+std::vector<Fixture> tenDirectories() {
+  std::vector<Fixture> files;
+  for (int i = 0; i < 10; ++i) {
+    const std::string d = "d" + std::to_string(i) + "/";
+    files.push_back({d + "F.TXT", "f\r\n"});
+    files.push_back({d + "G.TXT", "g\f\r\ng\r\n"});
+  }
+  return files;
+}
+
+void expectTheReportOfNoLimit(const DescriptorRow& row) {
+  const std::vector<Fixture> files = tenDirectories();
+  RunOptions limited;
+  limited.openFilesLimit = row.limit;
+  const Result free = run(programPath("pagomet"), row.args, files);
+  EXPECT_EQ(free.output, kPagometBanner + row.pages);
+  const Result pages = run(programPath("pagomet"), row.args, files, limited);
+  EXPECT_EQ(pages.output, free.output);
+  EXPECT_EQ(pages.exitCode, 0);
+  EXPECT_EQ(pages.errors, "");
+
+  std::vector<std::string> widthArgs = row.args;
+  widthArgs.push_back("/V0");
+  const Result freeWidth = run(programPath("margineer"), widthArgs, files);
+  EXPECT_EQ(occurrences(freeWidth.output, " wide.\r\n"), row.files);
+  const Result width = run(programPath("margineer"), widthArgs, files, limited);
+  EXPECT_EQ(width.output, freeWidth.output);
+  EXPECT_EQ(width.exitCode, freeWidth.exitCode);
+  EXPECT_EQ(width.exitCode, 39);  // a margin for the widest file, of 2 columns
+  EXPECT_EQ(width.errors, "");
+}
+
+TEST(DescriptorLimit, TenDirectoriesAtEightReportAsWithNoLimit) {
+  if (onWindows()) GTEST_SKIP() << "Windows' own search keeps no directory open";
+  // Right to left: two plain names, then each directory by a wildcard, d9 again first.
+  std::vector<std::string> args;
+  std::string walked;
+  for (int i = 0; i < 10; ++i) {
+    const std::string d = "d" + std::to_string(i) + "/";
+    args.push_back(d + "*.TXT");
+    walked = counted(d + "F.TXT") + counted(d + "G.TXT", 2) + walked;
+  }
+  args.insert(args.end(), {"d9/f.txt", "d0/G.TXT"});
+  expectTheReportOfNoLimit(
+      {8, args, counted("d0/G.TXT", 2) + counted("d9/F.TXT") + walked + total(33, 22), 22});
+}
+
+TEST(DescriptorLimit, OneDirectoryAtFourReportsAsWithNoLimit) {
+  if (onWindows()) GTEST_SKIP() << "Windows' own search keeps no directory open";
+#if defined(E2E_SANITIZED)
+  // Their runtime opens a pipe of its own to test whether memory can be read, which this limit
+  // leaves no room for: it reports a false fault.
+  GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
+#endif
+  expectTheReportOfNoLimit(
+      {4,
+       {"d3/*.TXT", "d3/g.txt"},
+       counted("d3/G.TXT", 2) + counted("d3/F.TXT") + counted("d3/G.TXT", 2) + total(5, 3),
+       3});
+}
+
+// A directory deeper than the longest path is opened a part at a time, two descriptors at once:
+// with the kept directories holding all but one, they give theirs up, the oldest first.
+TEST(DescriptorLimit, DirectoryDeeperThanTheLongestPathGetsDescriptorsFromKeptOnes) {
+  if (onWindows()) GTEST_SKIP() << "Windows' own search keeps no directory open";
+  const std::string level(250, 'x');
+  std::string deep;
+  for (int i = 0; i < 20; ++i)
+    deep += level + "/";
+  ASSERT_GT(deep.size(), static_cast<std::size_t>(PATH_MAX));
+  std::vector<Fixture> files;
+  std::vector<std::string> args = {deep + "a.txt", deep + "*.TXT"};
+  std::string report;
+  for (int i = 0; i < 4; ++i) {
+    const std::string d = "d" + std::to_string(i) + "/";
+    files.push_back({d + "F.TXT", "f\r\n"});
+    args.push_back(d + "*.TXT");
+    report = counted(d + "F.TXT") + report;
+  }
+  RunOptions options;
+  options.openFilesLimit = 8;
+  options.prepare = [&level](const fs::path& work) {
+    int at = open(work.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int i = 0; i < 20; ++i) {
+      ASSERT_EQ(mkdirat(at, level.c_str(), 0755), 0);
+      const int next = openat(at, level.c_str(), O_RDONLY | O_DIRECTORY);
+      close(at);
+      at = next;
+      ASSERT_GE(at, 0);
+    }
+    const int file = openat(at, "A.TXT", O_WRONLY | O_CREAT, 0644);
+    ASSERT_EQ(write(file, "a\r\n", 3), 3);
+    close(file);
+    close(at);
+  };
+  const Result pages = run(programPath("pagomet"), args, files, options);
+  EXPECT_EQ(pages.output, kPagometBanner + report + counted(deep + "A.TXT") +
+                              counted(deep + "A.TXT") + total(6, 6));
+  EXPECT_EQ(pages.exitCode, 0);
+  EXPECT_EQ(pages.errors, "");
+}
+
+// True when a child of this test can become nobody, as a row run as an ordinary user does.
+bool canBecomeNobody() {
+  const pid_t child = fork();
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    _exit(setgroups(0, nullptr) == 0 && setresgid(kNobody, kNobody, kNobody) == 0 &&
+                  setresuid(kNobody, kNobody, kNobody) == 0
+              ? 0
+              : 1);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+// A directory that an ordinary user may pass through but not read: a plain name there is opened
+// as typed, and only a wildcard needs the listing.
+TEST(UnlistableDirectory, PlainNameIsOpenedAsTypedAndAWildcardFindsNoDirectory) {
+  if (onWindows()) GTEST_SKIP() << "runs as an ordinary user, which the programs under Wine cannot";
+  // The directory's owner could read it whatever its mode: the run must be another user's.
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the programs as nobody";
+  if (!canBecomeNobody()) GTEST_SKIP() << "root here cannot become nobody";
+  const std::vector<Fixture> files = {
+      {"noread/N.TXT", "n\r\n"}, {"noread/M.", "m\f\r\nm\r\n"}, {"noread/SUB/", ""}};
+  RunOptions options;
+  options.unprivileged = true;
+  options.prepare = [](const fs::path& work) {
+    ASSERT_EQ(chmod((work / "noread").c_str(), 0711), 0);
+  };
+  const std::string notFound = "E r r o r -- File \"noread/n.txt\" not found!";
+  const struct {
+    std::vector<std::string> args;
+    std::string output;
+    int exitCode;
+  } rows[] = {
+      {{"noread/N.TXT"}, counted("noread/N.TXT"), 0},
+      {{"noread/M."}, counted("noread/M.", 2), 0},
+      {{"noread/N.TXT", "noread/M."},
+       counted("noread/M.", 2) + counted("noread/N.TXT") + total(3, 2),
+       0},
+      // Its exact spelling only: another case, a name without its final dot, a directory.
+      {{"noread/n.txt"}, lines({notFound}), 1},
+      {{"noread/M"}, lines({"E r r o r -- File \"noread/M\" not found!"}), 1},
+      {{"noread/SUB"}, lines({"E r r o r -- File \"noread/SUB\" not found!"}), 1},
+      {{"noread/*.TXT", "noread/N.TXT"},
+       counted("noread/N.TXT") + lines({"E r r o r -- Directory not found!"}),
+       1},
+      {{"noread/N?TXT"}, lines({"E r r o r -- Directory not found!"}), 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.args.back());
+    const Result pages = run(programPath("pagomet"), row.args, files, options);
+    EXPECT_EQ(pages.output, kPagometBanner + row.output);
+    EXPECT_EQ(pages.exitCode, row.exitCode);
+    EXPECT_EQ(pages.errors, "");
+  }
+  const Result width = run(programPath("margineer"), {"noread/N.TXT", "/V0"}, files, options);
+  EXPECT_EQ(width.output,
+            kMargineerBanner + lines({"", "noread/N.TXT is 1 characters (0.1 inches) wide."}));
+  EXPECT_EQ(width.exitCode, 40);
   EXPECT_EQ(width.errors, "");
 }
 

@@ -1,14 +1,19 @@
 // Files that change between the directory search and their turn: the search has listed them
 // all before the first is measured, so a hook that runs with the first file changes the next;
-// the platform's hook before an open changes a file at the last moment.
+// the platform's hook before an open changes a file at the last moment. Also a directory that
+// changes between two filespecs, and calls of the search that a signal interrupts.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "page_count.h"
 #include "page_settings.h"
@@ -74,10 +79,11 @@ class FileChangesTest : public testing::Test {
     fs::remove_all(directory_);
   }
 
-  // Walks "*.TXT" with the program's step for each file.
+  // Walks the arguments (by default "*.TXT") with the program's step for each file.
   template <class Run>
-  void walk(ChangingHooks<Run>& hooks, int errorExitCode, Output& out) {
-    const Arguments arguments({"*.TXT"});
+  void walk(ChangingHooks<Run>& hooks, int errorExitCode, Output& out,
+            std::vector<std::string> given = {"*.TXT"}) {
+    const Arguments arguments(std::move(given));
     const ProgramProfile profile{"test", "TEST", 0, errorExitCode, hooks};
     Frame frame{profile, arguments, out, FrameState{}};
     walkArguments(frame);
@@ -87,11 +93,12 @@ class FileChangesTest : public testing::Test {
   // Walks with the program's step, the output on standard error for a death test.
   template <class Run>
   void walkWith(
-      void (*process)(Frame&, Run&), void (*init)(Run&), int errorCode, void (*change)() = [] {}) {
+      void (*process)(Frame&, Run&), void (*init)(Run&), int errorCode, void (*change)() = [] {},
+      std::vector<std::string> given = {"*.TXT"}) {
     ChangingHooks<Run> hooks(process, change);
     init(hooks.run);
     Output out(toStandardError);
-    walk(hooks, errorCode, out);
+    walk(hooks, errorCode, out, std::move(given));
   }
 
   // Walks with B.TXT deleted at A.TXT's turn.
@@ -176,6 +183,141 @@ TEST_F(FileChangesTest, DeletedFileEndsTheCountAsUnreadable) {
   EXPECT_EXIT(walkDeletingTheSecond<PageRun>(count, initPageSettings, 1),
               testing::ExitedWithCode(1),
               "A.TXT is 1 page long.\r\nE r r o r -- File \"B.TXT\" cannot be read!");
+}
+
+// Between two filespecs of one run a file is made and another removed: the later filespecs see
+// the directory as it now is, by a plain name and by a wildcard. The directory's time is set
+// back first, so that the change shows even where the clock that stamps it is coarse.
+void makeOneRemoveOne() {
+  std::ofstream("NEW.TXT") << "new\r\n";
+  fs::remove("B.TXT");
+}
+
+TEST_F(FileChangesTest, FilespecsAfterAChangeSeeTheDirectoryAsItNowIs) {
+  const timespec longAgo[2] = {{946684800, 0}, {946684800, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, ".", longAgo, 0), 0);
+  // Right to left: A.TXT, at whose turn the change comes, then NEW.TXT, then every *.TXT.
+  EXPECT_EXIT(
+      {
+        walkWith<PageRun>(count, initPageSettings, 1, makeOneRemoveOne,
+                          {"*.TXT", "NEW.TXT", "A.TXT"});
+        platform::exitProcess(0);
+      },
+      testing::ExitedWithCode(0),
+      "^With 66 lines per page, A.TXT is 1 page long.\r\n"
+      "With 66 lines per page, NEW.TXT is 1 page long.\r\n"
+      "With 66 lines per page, A.TXT is 1 page long.\r\n"
+      "With 66 lines per page, NEW.TXT is 1 page long.\r\n$");
+  EXPECT_EXIT(
+      {
+        walkWith<WidthRun>(measure, initWidthSettings, 255, makeOneRemoveOne,
+                           {"*.TXT", "NEW.TXT", "A.TXT"});
+        platform::exitProcess(0);
+      },
+      testing::ExitedWithCode(0),
+      "^\r\nA.TXT is 5 characters \\(0.5 inches\\) wide.\r\n"
+      "NEW.TXT is 3 characters \\(0.3 inches\\) wide.\r\n"
+      "A.TXT is 5 characters \\(0.5 inches\\) wide.\r\n"
+      "NEW.TXT is 3 characters \\(0.3 inches\\) wide.\r\n$");
+}
+
+// Calls of the search interrupted by a signal, with a user break or without one.
+struct Interruption {
+  const char* what;
+  platform::test_hooks::Call call;
+  int skipped;         // calls of the kind let through first
+  int error;           // what the call fails with, once
+  bool withBreak;      // SIGINT comes first
+  std::string tail;    // the command line
+  std::string report;  // everything written, after the banner
+  int exitCode;
+};
+
+// After the first file's report, a later call of the kind named fails once.
+const Interruption* interruption = nullptr;
+bool armed = false;
+int callsLetThrough = 0;
+int interruptOnce(platform::test_hooks::Call call) {
+  if (!armed || call != interruption->call) return 0;
+  if (callsLetThrough++ < interruption->skipped) return 0;
+  armed = false;
+  if (interruption->withBreak) raise(SIGINT);
+  return interruption->error;
+}
+
+// pagomet's step, in a whole run of the frame: its start, its break action, its exit.
+class CountingHooks final : public ProgramHooks {
+ public:
+  void initSettings(Frame&) override { initPageSettings(run_); }
+  void showHelp(Frame&) override {}
+  void prescanSwitches(Frame&) override {}
+  void applyModifier(Frame&, std::string_view) override {}
+  void processFile(Frame& frame) override {
+    countFile(frame, run_);
+    armed = !frame.state.anyFileProcessed;
+  }
+  int finishRun(Frame&) override { return 0; }
+
+ private:
+  PageRun run_;
+};
+
+// Runs the frame on tail, standard output sent to standard error for the death test to match.
+[[noreturn]] void runCounting(const std::string& tail) {
+  static CountingHooks hooks;
+  const ProgramProfile profile{"test", "TEST", 0, 1, hooks};
+  if (dup2(2, 1) < 0) _exit(126);
+  std::vector<std::string> words = {"test"};
+  for (std::size_t at = 0; at < tail.size();) {
+    const std::size_t end = std::min(tail.find(' ', at), tail.size());
+    words.push_back(tail.substr(at, end - at));
+    at = end + 1;
+  }
+  std::vector<char*> argv;
+  for (std::string& word : words)
+    argv.push_back(word.data());
+  argv.push_back(nullptr);
+  runProgram(profile, static_cast<int>(words.size()), argv.data());
+}
+
+const std::string kTestBanner = "TEST\r\nby the margineer and pagomet developers\r\n";
+const std::string kReportOfA = "With 66 lines per page, A.TXT is 1 page long.\r\n";
+using platform::test_hooks::Call;
+
+// A lone EINTR is a call to make again; a user break ends the run with 255 and everything written
+// before it, wherever it is noticed: in the retry, or in the error that a failure with it leads to.
+const std::string kReportOfB = "With 66 lines per page, B.TXT is 1 page long.\r\n";
+const Interruption kInterruptions[] = {
+    {"fstat of a kept directory, EINTR", Call::fileStatus, 0, EINTR, false, "B.TXT A.TXT",
+     kReportOfA + kReportOfB, 0},
+    {"fstat of a kept directory, a break", Call::fileStatus, 0, EINTR, true, "B.TXT A.TXT",
+     kReportOfA, 255},
+    // After the check of the kept directory, the fstat of the opened file.
+    {"fstat of an opened file, EINTR", Call::fileStatus, 1, EINTR, false, "B.TXT A.TXT",
+     kReportOfA + kReportOfB, 0},
+    {"fstat of an opened file, a break", Call::fileStatus, 1, EINTR, true, "B.TXT A.TXT",
+     kReportOfA, 255},
+    {"directory read, EINTR", Call::readDirectory, 0, EINTR, false, "SUB/*.TXT A.TXT",
+     kReportOfA + "With 66 lines per page, SUB/C.TXT is 1 page long.\r\n", 0},
+    {"directory read, a break", Call::readDirectory, 0, EINTR, true, "SUB/*.TXT A.TXT", kReportOfA,
+     255},
+    {"directory read that fails, a break", Call::readDirectory, 0, EIO, true, "SUB/*.TXT A.TXT",
+     kReportOfA + "E r r o r -- Directory not found!\r\n", 255},
+};
+
+TEST_F(FileChangesTest, InterruptedCallsAreMadeAgainAndABreakKeepsWhatWasWritten) {
+  fs::create_directory("SUB");
+  std::ofstream("SUB/C.TXT") << "c\r\n";
+  platform::test_hooks::failCall = interruptOnce;
+  for (const Interruption& i : kInterruptions) {
+    interruption = &i;
+    armed = false;
+    callsLetThrough = 0;
+    EXPECT_EXIT(runCounting(i.tail), testing::ExitedWithCode(i.exitCode),
+                "^" + kTestBanner + i.report + "$")
+        << i.what;
+  }
+  platform::test_hooks::failCall = nullptr;
 }
 
 }  // namespace

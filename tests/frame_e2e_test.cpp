@@ -374,7 +374,15 @@ INSTANTIATE_TEST_SUITE_P(
              {"a \\\"b\\\\\" c\\"},
              kFiles,
              kPagometBanner + lines({"E r r o r -- File \"a \\\"b\\\\\" c\\\" not found!"}),
-             1}),
+             1},
+        // The name with its final dot and the one without are found separately, yet handed on
+        // in byte order as one set of case variants.
+        Case{"PlainNameAndItsDotlessVariantInByteOrder",
+             {"a."},
+             {{"A", "x\r\n"}, {"a.", "y\r\n"}, {"B", "b\r\n"}},
+             kPagometBanner + counted("A") + counted("a.") + total(2, 2),
+             0,
+             {.systems = Systems::linuxOnly}}),
     CaseName());
 
 class MargineerFrameTest : public testing::TestWithParam<Case> {};

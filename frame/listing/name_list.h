@@ -1,11 +1,19 @@
 // The names of a directory listing, kept compactly: a name costs its bytes and one more.
 #pragma once
 
+// The frame library and its tests define this; a program that reaches for the header by its
+// folder fails to build all the same.
+#if !defined(FRAME_LISTING_PARTS)
+#error "the listing parts serve the frame's directory search alone"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "name_match.h"
 
 /// Names with one flag each, stored one after the other in blocks of 64 KiB that never move.
 class NameList {
@@ -17,15 +25,14 @@ class NameList {
   using Entry = std::uint32_t;
   /// No entry: what next() gives after the last one.
   static constexpr Entry kEnd = 0xFFFFFFFF;
-  /// The longest name the list holds.
-  static constexpr std::size_t kMaxNameLength = 16383;
 
   /// An empty list that keeps its names in order.
   explicit NameList(Order order) : order_(order) {}
   NameList(const NameList&) = delete;
   NameList& operator=(const NameList&) = delete;
 
-  /// Adds name, of at most kMaxNameLength bytes, with its flag.
+  /// Adds name, of at most NamePattern::kMaxNameLength bytes (the longest that either search
+  /// keeps), with its flag.
   void add(std::string_view name, bool flag);
   /// Sorts the last block too, in byte order, as each other was when it filled; names added
   /// after it start a block of their own.
@@ -51,6 +58,8 @@ class NameList {
 
  private:
   static constexpr unsigned kBlockBits = 16;
+  // A header holds a length of up to 14 bits.
+  static_assert(NamePattern::kMaxNameLength < (std::size_t{1} << 14));
   static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
   struct Block {
     std::unique_ptr<char[]> bytes;

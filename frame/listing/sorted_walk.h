@@ -1,6 +1,12 @@
 // The names of a list whose blocks are each in byte order, handed out in byte order overall.
 #pragma once
 
+// The frame library and its tests define this; a program that reaches for the header by its
+// folder fails to build all the same.
+#if !defined(FRAME_LISTING_PARTS)
+#error "the listing parts serve the frame's directory search alone"
+#endif
+
 #include <vector>
 
 #include "name_list.h"

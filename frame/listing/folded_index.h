@@ -1,6 +1,12 @@
 // Every case variant of a name, found at once among the names of a list.
 #pragma once
 
+// The frame library and its tests define this; a program that reaches for the header by its
+// folder fails to build all the same.
+#if !defined(FRAME_LISTING_PARTS)
+#error "the listing parts serve the frame's directory search alone"
+#endif
+
 #include <string_view>
 #include <vector>
 

@@ -65,7 +65,7 @@ TEST(NameList, InByteOrderEachBlockIsSorted) {
 
 TEST(NameList, HoldsTheLongestNameAndHighBytes) {
   NameList list(NameList::Order::asAdded);
-  const std::string longest(NameList::kMaxNameLength, '\xff');
+  const std::string longest(NamePattern::kMaxNameLength, '\xff');
   list.add(longest, true);
   list.add("\x80\x01", false);
   list.add("x", true);
