@@ -230,7 +230,7 @@ struct Interruption {
   bool withBreak;      // SIGINT comes first
   std::string tail;    // the command line
   std::string report;  // everything written, after the banner
-  int exitCode;
+  int exitCode;        // when no break ends the run
 };
 
 // After the first file's report, a later call of the kind named fails once.
@@ -284,25 +284,25 @@ const std::string kTestBanner = "TEST\r\nby the margineer and pagomet developers
 const std::string kReportOfA = "With 66 lines per page, A.TXT is 1 page long.\r\n";
 using platform::test_hooks::Call;
 
-// A lone EINTR is a call to make again; a user break ends the run with 255 and everything written
+// A lone EINTR is a call to make again; a user break ends the run by SIGINT with everything written
 // before it, wherever it is noticed: in the retry, or in the error that a failure with it leads to.
 const std::string kReportOfB = "With 66 lines per page, B.TXT is 1 page long.\r\n";
 const Interruption kInterruptions[] = {
     {"fstat of a kept directory, EINTR", Call::fileStatus, 0, EINTR, false, "B.TXT A.TXT",
      kReportOfA + kReportOfB, 0},
     {"fstat of a kept directory, a break", Call::fileStatus, 0, EINTR, true, "B.TXT A.TXT",
-     kReportOfA, 255},
+     kReportOfA, 0},
     // After the check of the kept directory, the fstat of the opened file.
     {"fstat of an opened file, EINTR", Call::fileStatus, 1, EINTR, false, "B.TXT A.TXT",
      kReportOfA + kReportOfB, 0},
     {"fstat of an opened file, a break", Call::fileStatus, 1, EINTR, true, "B.TXT A.TXT",
-     kReportOfA, 255},
+     kReportOfA, 0},
     {"directory read, EINTR", Call::readDirectory, 0, EINTR, false, "SUB/*.TXT A.TXT",
      kReportOfA + "With 66 lines per page, SUB/C.TXT is 1 page long.\r\n", 0},
     {"directory read, a break", Call::readDirectory, 0, EINTR, true, "SUB/*.TXT A.TXT", kReportOfA,
-     255},
+     0},
     {"directory read that fails, a break", Call::readDirectory, 0, EIO, true, "SUB/*.TXT A.TXT",
-     kReportOfA + "E r r o r -- Directory not found!\r\n", 255},
+     kReportOfA + "E r r o r -- Directory not found!\r\n", 0},
 };
 
 TEST_F(FileChangesTest, InterruptedCallsAreMadeAgainAndABreakKeepsWhatWasWritten) {
@@ -313,9 +313,10 @@ TEST_F(FileChangesTest, InterruptedCallsAreMadeAgainAndABreakKeepsWhatWasWritten
     interruption = &i;
     armed = false;
     callsLetThrough = 0;
-    EXPECT_EXIT(runCounting(i.tail), testing::ExitedWithCode(i.exitCode),
-                "^" + kTestBanner + i.report + "$")
-        << i.what;
+    const std::function<bool(int)> ended =
+        i.withBreak ? std::function<bool(int)>(testing::KilledBySignal(SIGINT))
+                    : std::function<bool(int)>(testing::ExitedWithCode(i.exitCode));
+    EXPECT_EXIT(runCounting(i.tail), ended, "^" + kTestBanner + i.report + "$") << i.what;
   }
   platform::test_hooks::failCall = nullptr;
 }
