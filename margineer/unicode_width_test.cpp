@@ -59,6 +59,7 @@ const WidthCase kCases[] = {
      3,
      {128}},
     {"OverlongForm", TextForm::utf8, "\xC0\xAF", 2, {175, 192}},
+    {"OverlongThreeByteForm", TextForm::utf8, "\xE0\x80\xAF", 3, {128, 175, 224}},
     {"Surrogate", TextForm::utf8, "\xED\xA0\x80", 3, {128, 160, 237}},
     {"AboveTheLastCodePoint", TextForm::utf8, "\xF4\x90\x80\x80", 4, {128, 144, 244}},
     {"CutAtTheEnd", TextForm::utf8, "ab\xE6\x97", 4, {151, 230}},
