@@ -6,7 +6,7 @@ namespace {
 
 // Above every code point: a byte of no valid sequence, a lone surrogate, a cut unit.
 constexpr std::uint32_t kDamaged = 0x110000;
-constexpr int kNotSeen = -1;
+constexpr int kNotSeen = 256;  // the flag after the 256 byte values, which nothing reads
 
 // One character taken from the text.
 struct Taken {
@@ -84,7 +84,13 @@ class Dots {
   std::size_t next_;
 };
 
-std::uint32_t nextColumn(std::uint32_t column, std::uint32_t code) {
+// Characters from U+00A0 up by the table; those below keep the rules of their byte values.
+inline std::uint32_t nextColumn(std::uint32_t column, std::uint32_t code) {
+  if (code >= 0xA0) {
+    if (code == kDamaged) return column + 1;
+    return column + static_cast<std::uint32_t>(charWidth(code));
+  }
+  if (code >= 32) return column + 1;
   switch (code) {
     case 13:
       return 0;
@@ -96,17 +102,18 @@ std::uint32_t nextColumn(std::uint32_t column, std::uint32_t code) {
     case 26:
       return column;
     default:
-      if (code < 0xA0 || code == kDamaged) return column + 1;
-      return column + static_cast<std::uint32_t>(charWidth(code));
+      return column + 1;
   }
 }
 
-template <class Form>
+// The byte set is kept as one flag a value while the scan runs: a store for each character,
+// where adding to the bit set would make each character wait for the one before.
+template <class Form, bool kCollect>
 std::uint32_t scan(const std::uint8_t* b, std::size_t n, std::size_t start, CharSet* seenChars,
                    ScanProgress* progress) {
   if (progress != nullptr) progress->dotsWritten = 0;
   Dots dots(progress);
-  CharSet seen;
+  std::uint8_t seen[257] = {};
   std::size_t at = start;
   dots.takenUpTo(at);
   std::uint32_t longest = 0;
@@ -119,18 +126,32 @@ std::uint32_t scan(const std::uint8_t* b, std::size_t n, std::size_t start, Char
     for (;;) {
       at += c.length;
       dots.takenUpTo(at);
-      if (c.code != 13 && c.seen != kNotSeen) seen.add(static_cast<std::uint8_t>(c.seen));
+      if (kCollect) {
+        seen[c.code == 13 ? kNotSeen : c.seen] = 1;
+        if (afterReturn && c.code != 10) seen[13] = 1;
+      }
       column = nextColumn(column, c.code);
       if (column > width) width = column;
-      if (afterReturn && c.code != 10) seen.add(13);
       afterReturn = c.code == 13;
       if (c.code == 10 || c.code == 26 || at >= n) break;
       c = Form::take(b, n, at);
     }
     if (width > longest) longest = width;
   }
-  if (seenChars != nullptr) *seenChars = seen;
+  if (kCollect) {
+    seenChars->makeEmpty();
+    for (int v = 0; v < 256; ++v) {
+      if (seen[v] != 0) seenChars->add(static_cast<std::uint8_t>(v));
+    }
+  }
   return longest;
+}
+
+template <class Form>
+std::uint32_t scanOf(const std::uint8_t* b, std::size_t n, std::size_t start, CharSet* seenChars,
+                     ScanProgress* progress) {
+  if (seenChars != nullptr) return scan<Form, true>(b, n, start, seenChars, progress);
+  return scan<Form, false>(b, n, start, seenChars, progress);
 }
 
 bool startsWith(const std::uint8_t* b, std::size_t n, std::uint8_t first, std::uint8_t second) {
@@ -160,15 +181,15 @@ std::uint32_t findLongestUnicodeLine(TextForm form, const std::uint8_t* bytes, s
                                      CharSet* seenChars, ScanProgress* progress) {
   switch (form) {
     case TextForm::utf16le:
-      return scan<Utf16<false>>(bytes, size, startsWith(bytes, size, 0xFF, 0xFE) ? 2 : 0, seenChars,
-                                progress);
+      return scanOf<Utf16<false>>(bytes, size, startsWith(bytes, size, 0xFF, 0xFE) ? 2 : 0,
+                                  seenChars, progress);
     case TextForm::utf16be:
-      return scan<Utf16<true>>(bytes, size, startsWith(bytes, size, 0xFE, 0xFF) ? 2 : 0, seenChars,
-                               progress);
+      return scanOf<Utf16<true>>(bytes, size, startsWith(bytes, size, 0xFE, 0xFF) ? 2 : 0,
+                                 seenChars, progress);
     case TextForm::utf8:
     case TextForm::bytes:
       break;
   }
   const bool mark = size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
-  return scan<Utf8>(bytes, size, mark ? 3 : 0, seenChars, progress);
+  return scanOf<Utf8>(bytes, size, mark ? 3 : 0, seenChars, progress);
 }
