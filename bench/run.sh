@@ -9,7 +9,11 @@
 #     alone), lines of 63 bytes ended by a carriage return alone, a form feed at the start of
 #     every line, nothing but form feeds, and lines of 100 KB;
 #   margineer over 20,000 files of 1 to 8 KB, one quoted wildcard that it expands itself, at the
-#     default verbosity and at /V0, against `LC_ALL=C wc -L` given the same files;
+#     default verbosity and at /V0, against `LC_ALL=C wc -L` given the same files, and with /U;
+#   margineer /U over 20,000 files of UTF-8 text of mostly two- and three-byte characters, and
+#     over the same texts in UTF-16, against `LC_ALL=C.UTF-8 wc -L` given the UTF-8 files (it
+#     reads no UTF-16; like margineer it counts East Asian wide characters 2 and marks 0 and
+#     moves tabs to the next multiple of 8);
 #   start-up of runs that open nothing (`pagomet NOSUCH.TXT` in an empty folder,
 #     `margineer --version`): a loop of that many runs against the same loop of `/bin/true`.
 #
@@ -69,6 +73,26 @@ for i in range(20000):
         out += text.encode() + b"\r\n"
     with open(os.path.join(files, "F%05d.TXT" % i), "wb") as f:
         f.write(out[:size])
+
+# Unicode text: words of Greek and Cyrillic (two bytes a letter) and Japanese (three), a few
+# ASCII ones between; the same texts in UTF-8 and in UTF-16 with its byte order mark.
+unicode_words = ("καλημέρα κόσμε γράμμα σελίδα привет мир строка страница поле "
+                 "日本語 文字 幅 余白 印刷 頁 行 and of").split()
+for name in ("utf8", "utf16"):
+    os.mkdir(os.path.join(work, name))
+random.seed(2)
+for i in range(20000):
+    size = random.randint(1024, 8192)
+    lines, length = [], 0
+    while length < size:
+        lines.append(" ".join(random.choice(unicode_words) for _ in range(random.randint(3, 10))))
+        length += len(lines[-1].encode()) + 2
+    out = "\r\n".join(lines) + "\r\n"
+    name = "U%05d.TXT" % i
+    with open(os.path.join(work, "utf8", name), "wb") as f:
+        f.write(out.encode())
+    with open(os.path.join(work, "utf16", name), "wb") as f:
+        f.write(b"\xff\xfe" + out.encode("utf-16-le"))
 os.mkdir(os.path.join(work, "empty"))
 PY
 
@@ -87,6 +111,9 @@ tab=$'\t'
   done
   echo "margineer '*.TXT' vs wc -L${tab}files${tab}'$margineer' '*.TXT' > /dev/null${tab}LC_ALL=C wc -L *.TXT > /dev/null"
   echo "margineer '*.TXT' /V0 vs wc -L${tab}files${tab}'$margineer' '*.TXT' /V0 > /dev/null${tab}LC_ALL=C wc -L *.TXT > /dev/null"
+  echo "margineer '*.TXT' /U vs wc -L${tab}files${tab}'$margineer' '*.TXT' /U > /dev/null${tab}LC_ALL=C wc -L *.TXT > /dev/null"
+  echo "margineer /U UTF-8 vs wc -L${tab}utf8${tab}'$margineer' '*.TXT' /U > /dev/null${tab}LC_ALL=C.UTF-8 wc -L *.TXT > /dev/null"
+  echo "margineer /U UTF-16 vs wc -L UTF-8${tab}utf16${tab}'$margineer' '*.TXT' /U > /dev/null${tab}LC_ALL=C.UTF-8 wc -L ../utf8/*.TXT > /dev/null"
   echo "$loops x pagomet NOSUCH.TXT vs true${tab}empty${tab}$(loop "'$pagomet' NOSUCH.TXT")${tab}$(loop /bin/true)"
   echo "$loops x margineer --version vs true${tab}empty${tab}$(loop "'$margineer' --version")${tab}$(loop /bin/true)"
   # Start-up of the static-pie programs above (the archive for any Linux) against the

@@ -1,6 +1,7 @@
 #include "width_file.h"
 
 #include "longest_line.h"
+#include "unicode_width.h"
 #include "width_report.h"
 
 namespace {
@@ -53,17 +54,28 @@ CharSet* seenCharsIfWarned(WidthRun& run) {
   return run.verbosity >= 2 ? &run.seenChars : nullptr;
 }
 
+// Text without a byte from 128 up or a UTF-16 byte order mark measures the same either way, and
+// the byte scan is the faster.
+std::uint32_t longestLineOf(WidthRun& run, ScanProgress* progress) {
+  const TextForm form =
+      run.unicodeText ? textFormOf(run.readBuffer, run.bytesRead) : TextForm::bytes;
+  if (form == TextForm::bytes) {
+    return findLongestLine(run.readBuffer, run.bytesRead, seenCharsIfWarned(run), run.lineFeedWidth,
+                           progress);
+  }
+  return findLongestUnicodeLine(form, run.readBuffer, run.bytesRead, seenCharsIfWarned(run),
+                                progress);
+}
+
 void scanWidthFile(Frame& frame, WidthRun& run) {
   if (!showsProgress(run)) {
-    run.longestLine =
-        findLongestLine(run.readBuffer, run.bytesRead, seenCharsIfWarned(run), run.lineFeedWidth);
+    run.longestLine = longestLineOf(run, nullptr);
     return;
   }
   frame.out.write("Finding longest line");
   frame.out.push();
   ScanProgress progress{run.bytesRead / 3, writeDot, &frame.out};
-  run.longestLine = findLongestLine(run.readBuffer, run.bytesRead, seenCharsIfWarned(run),
-                                    run.lineFeedWidth, &progress);
+  run.longestLine = longestLineOf(run, &progress);
   if (progress.dotsWritten < 3) {
     frame.out.write(std::string_view("...", 3 - progress.dotsWritten));
   }

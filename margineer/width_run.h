@@ -22,4 +22,5 @@ struct WidthRun {
   std::int32_t margin = 0;
   std::uint8_t verbosity = 1;
   LineFeedWidth lineFeedWidth = LineFeedWidth::oneColumn;  // /U: the line end counts no column
+  bool unicodeText = false;  // /U: text read as UTF-8, or UTF-16 after its byte order mark
 };

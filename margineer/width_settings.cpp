@@ -8,6 +8,7 @@ void initWidthSettings(WidthRun& run) {
   run.pitch = DecimalReal::fromInteger(10);
   run.verbosity = 1;
   run.lineFeedWidth = LineFeedWidth::oneColumn;
+  run.unicodeText = false;
   run.longestLine = 0;
   run.seenChars.makeEmpty();
   run.margin = 0;
@@ -16,7 +17,10 @@ void initWidthSettings(WidthRun& run) {
 void prescanWidthSwitches(WidthRun& run, const Arguments& arguments) {
   for (int i = 1; i <= arguments.argumentCount(); ++i) {
     const std::string_view argument = arguments.argumentAt(i);
-    if (argument == "/U" || argument == "/u") run.lineFeedWidth = LineFeedWidth::noColumn;
+    if (argument == "/U" || argument == "/u") {
+      run.lineFeedWidth = LineFeedWidth::noColumn;
+      run.unicodeText = true;
+    }
     if (argument.size() < 2 || !isModifier(argument) ||
         (argument[1] != 'V' && argument[1] != 'v')) {
       continue;

@@ -2,6 +2,7 @@
 
 #include "line_scanner.h"
 #include "page_report.h"
+#include "utf16_text.h"
 
 void PageCounter::countLine() {
   run_.linesOnPage = static_cast<std::int16_t>(run_.linesOnPage + 1);
@@ -66,10 +67,16 @@ void countFile(Frame& frame, PageRun& run) {
 
   LineScanner lines(run.lineFeedsEndLines);
   PageCounter counter(run);
-  for (;;) {
+  Utf16Units units;
+  bool utf16 = false;  // under /U, text that begins with a UTF-16 byte order mark
+  for (bool first = true;; first = false) {
     const std::int64_t got = run.textFile.read(run.block, PageRun::kBlockSize);
     if (got < 0) failUnreadableFile(frame);
-    if (got == 0 || !lines.feed(run.block, static_cast<std::size_t>(got), counter)) break;
+    std::size_t size = static_cast<std::size_t>(got);
+    if (first) utf16 = run.lineFeedsEndLines && units.beginsWithMark(run.block, size);
+    if (utf16) size = got == 0 ? units.finish(run.block) : units.toLineBytes(run.block, size);
+    if (size > 0 && !lines.feed(run.block, size, counter)) break;
+    if (got == 0) break;
   }
   lines.finish(counter);
   counter.finish();

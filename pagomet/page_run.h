@@ -20,6 +20,6 @@ struct PageRun {
   std::int16_t linesPerPage = 66;
   platform::InputFile textFile;
   bool subTotalsOn = false;
-  bool lineFeedsEndLines = false;  // /U: a lone line feed ends a line too
+  bool lineFeedsEndLines = false;  // /U: a lone line feed ends a line too, UTF-16 read by units
   alignas(4096) std::uint8_t block[kBlockSize];
 };

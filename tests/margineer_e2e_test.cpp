@@ -507,5 +507,105 @@ INSTANTIATE_TEST_SUITE_P(
              255}),
     CaseName());
 
+// /U reads UTF-8 by characters, and UTF-16 after its byte order mark; without it, bytes.
+std::string utf16(std::u16string_view text, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    out += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return out;
+}
+
+const std::string kAccents = "café naïve — résumé\r\n";  // 19 columns, 25 bytes before CR LF
+const std::string kJapanese = "日本語のテキスト\r\n";    // 16 columns, 24 bytes before CR LF
+
+INSTANTIATE_TEST_SUITE_P(
+    UnicodeText, MargineerTest,
+    testing::Values(
+        Case{"AccentsAndDashByCharacters",
+             {"A.TXT", "/U"},
+             {{"A.TXT", kAccents + "x\r\n"}},
+             kMargineerBanner + fits("A.TXT", "8.0", 19, "1.9", "10.00", 31),
+             31},
+        Case{"JapaneseTwoColumnsEach",
+             {"J.TXT", "/U"},
+             {{"J.TXT", kJapanese}},
+             kMargineerBanner + fits("J.TXT", "8.0", 16, "1.6", "10.00", 32),
+             32},
+        Case{"ValidTextHasNoSpecialCharactersAndDotsByBytes",
+             {"A.TXT", "/U", "/V3"},
+             {{"A.TXT", kAccents}},
+             kMargineerBanner + lines({""}) + progress("A.TXT", 27) +
+                 lines({"", "Carriage width = 8.0 inches.", "",
+                        "A.TXT is 19 characters wide (1.9 inches at 10.00 characters per inch).",
+                        "", "Suggested left margin for A.TXT:  31 characters.", "", kRule}),
+             31},
+        Case{"WithoutTheSwitchBytesAsBefore",
+             {"A.TXT", "/V3"},
+             {{"A.TXT", kAccents}},
+             kMargineerBanner + lines({""}) + progress("A.TXT", 27) +
+                 lines({"", "Carriage width = 8.0 inches.", "",
+                        "A.TXT is 25 characters wide (2.5 inches at 10.00 characters per inch).",
+                        "", "Suggested left margin for A.TXT:  28 characters.", "",
+                        "WARNING!     The following appear in the file:",
+                        kIndent + "various high-end (graphics) characters",
+                        kListIndent + "128,148,169,175,195,226", "", kRule}),
+             28},
+        Case{"InvalidBytesAndC1ControlsOneColumnAndSpecial",
+             {"B.TXT", "/V3", "/U"},
+             {{"B.TXT", "ab\x80\xC2\x85\xE6\x97\r\n"}},
+             kMargineerBanner + lines({""}) + progress("B.TXT", 9) +
+                 lines({"", "Carriage width = 8.0 inches.", "",
+                        "B.TXT is 6 characters wide (0.6 inches at 10.00 characters per inch).", "",
+                        "Suggested left margin for B.TXT:  37 characters.", "",
+                        "WARNING!     The following appear in the file:",
+                        kIndent + "various high-end (graphics) characters",
+                        kListIndent + "128,133,151,230", "", kRule}),
+             37},
+        Case{"Utf8ByteOrderMarkCountsNothing",
+             {"M.TXT", "/U", "/V2"},
+             {{"M.TXT", "\xEF\xBB\xBF" + std::string(80, 'x') + "\r\nabc\r\n"}},
+             kMargineerBanner + fits("M.TXT", "8.0", 80, "8.0", "10.00", 0),
+             0},
+        Case{"Utf16LittleEndian",
+             {"N.TXT", "/U", "/V2"},
+             {{"N.TXT", utf16(u"café naïve — résumé\r\n日本語のテキスト\r\n", false)}},
+             kMargineerBanner + fits("N.TXT", "8.0", 19, "1.9", "10.00", 31),
+             31},
+        Case{"Utf16BigEndian",
+             {"N.TXT", "/U"},
+             {{"N.TXT", utf16(u"日本語のテキスト\r\nabc\r\n", true)}},
+             kMargineerBanner + fits("N.TXT", "8.0", 16, "1.6", "10.00", 32),
+             32},
+        Case{"Utf16LoneSurrogateAndC1Control",
+             {"S.TXT", "/U", "/V3"},
+             {{"S.TXT", utf16(u"a\xD800"
+                              u"b\x0085\r\n",
+                              false)}},
+             kMargineerBanner + lines({""}) + progress("S.TXT", 14) +
+                 lines({"", "Carriage width = 8.0 inches.", "",
+                        "S.TXT is 4 characters wide (0.4 inches at 10.00 characters per inch).", "",
+                        "Suggested left margin for S.TXT:  38 characters.", "",
+                        "WARNING!     The following appear in the file:",
+                        kIndent + "various high-end (graphics) characters", kListIndent + "133", "",
+                        kRule}),
+             38},
+        Case{"Utf16WithoutTheSwitchBytesAsBefore",
+             {"N.TXT", "/V3"},
+             {{"N.TXT", utf16(u"abc\r\n", false)}},
+             kMargineerBanner + lines({""}) + progress("N.TXT", 12) +
+                 lines({"", "Carriage width = 8.0 inches.", "",
+                        "N.TXT is 8 characters wide (0.8 inches at 10.00 characters per inch).", "",
+                        "Suggested left margin for N.TXT:  36 characters.", "",
+                        "WARNING!     The following appear in the file:",
+                        kIndent + "various low-end (control) characters", kListIndent + "0",
+                        kIndent + "carriage returns within lines",
+                        kIndent + "various high-end (graphics) characters", kListIndent + "254,255",
+                        "", kRule}),
+             36}),
+    CaseName());
+
 }  // namespace
 }  // namespace e2e

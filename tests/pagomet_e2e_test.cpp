@@ -327,5 +327,84 @@ INSTANTIATE_TEST_SUITE_P(
              0}),
     CaseName());
 
+// /U: text that begins with a UTF-16 byte order mark is counted by its code units.
+std::string utf16(std::u16string_view text, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    out += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return out;
+}
+
+std::u16string repeat16(std::u16string_view s, int n) {
+  std::u16string out;
+  for (int i = 0; i < n; ++i)
+    out += s;
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Utf16Text, PagometTest,
+    testing::Values(Case{"LittleEndianCarriageReturnLineFeedIsOneLineEnd",
+                         {"/U", "N.TXT"},
+                         {{"N.TXT", utf16(repeat16(u"Some line of text.\r\n", 100), false)}},
+                         kPagometBanner + lines({"With 66 lines per page, N.TXT is 2 pages long."}),
+                         0},
+                    Case{"BigEndian",
+                         {"N.TXT", "/U"},
+                         {{"N.TXT", utf16(repeat16(u"日本語のテキスト\r\n", 133), true)}},
+                         kPagometBanner + lines({"With 66 lines per page, N.TXT is 3 pages long."}),
+                         0},
+                    Case{"LoneLineFeedsEndLines",
+                         {"/U", "L.TXT"},
+                         {{"L.TXT", utf16(repeat16(u"a\n", 67), false)}},
+                         kPagometBanner + lines({"With 66 lines per page, L.TXT is 2 pages long."}),
+                         0},
+                    Case{"WithoutTheSwitchBytesAsBefore",
+                         {"L.TXT"},
+                         {{"L.TXT", utf16(repeat16(u"a\n", 67), false)}},
+                         kPagometBanner + lines({"With 66 lines per page, L.TXT is 1 page long."}),
+                         0},
+                    Case{"UnitsHoldingLineEndBytesAreCharacters",
+                         {"/U", "M.TXT"},
+                         {{"M.TXT", utf16(repeat16(u"\u0D0A\u0A0D\u0C0D", 100) + u"\r\n", false)}},
+                         kPagometBanner + lines({"With 66 lines per page, M.TXT is 1 page long."}),
+                         0},
+                    Case{"FormFeedUnit",
+                         {"/U", "F.TXT"},
+                         {{"F.TXT", utf16(u"a\r\n\fb\r\nc\r\n", true)}},
+                         kPagometBanner + lines({"With 66 lines per page, F.TXT is 2 pages long."}),
+                         0},
+                    Case{"FormFeedAmongTheFirst255UnitsCounts",
+                         {"/U", "W.TXT"},
+                         {{"W.TXT", utf16(std::u16string(250, u'w') + u"\f\r\nx\r\n", false)}},
+                         kPagometBanner + lines({"With 66 lines per page, W.TXT is 2 pages long."}),
+                         0},
+                    Case{"FormFeedPastUnit255IsDropped",
+                         {"/U", "W.TXT"},
+                         {{"W.TXT", utf16(std::u16string(260, u'w') + u"\f\r\nx\r\n", false)}},
+                         kPagometBanner + lines({"With 66 lines per page, W.TXT is 1 page long."}),
+                         0},
+                    Case{"NothingAfterCtrlZUnit",
+                         {"/U", "Z.TXT"},
+                         {{"Z.TXT",
+                           utf16(repeat16(u"line\r\n", 66) + u"\x1A" + repeat16(u"line\r\n", 500),
+                                 false)}},
+                         kPagometBanner + lines({"With 66 lines per page, Z.TXT is 1 page long."}),
+                         0},
+                    Case{"MarkAloneHasNoLine",
+                         {"/U", "E.TXT"},
+                         {{"E.TXT", "\xFF\xFE"}},
+                         kPagometBanner + lines({"With 66 lines per page, E.TXT is 0 pages long."}),
+                         0},
+                    Case{"Utf8Unchanged",
+                         {"/U", "J.TXT"},
+                         {{"J.TXT", "\xEF\xBB\xBF" + repeat("日本語のテキスト\r\n", 67)}},
+                         kPagometBanner + lines({"With 66 lines per page, J.TXT is 2 pages long."}),
+                         0}),
+    CaseName());
+
 }  // namespace
 }  // namespace e2e
