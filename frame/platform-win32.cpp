@@ -8,9 +8,12 @@
 #include "platform.h"
 #include "platform_shared.h"
 #include "utf8_to_utf16.h"
+#include "wide_text-win32.h"
 
 namespace platform {
 namespace {
+
+using wide_text::narrow;
 
 volatile LONG breakPending = 0;
 HANDLE outputHandle = INVALID_HANDLE_VALUE;
@@ -26,15 +29,6 @@ BOOL WINAPI onConsoleControl(DWORD event) {
   if (InterlockedExchange(&breakPending, 1) != 0) ExitProcess(255);
   Sleep(2000);
   ExitProcess(255);
-}
-
-std::string narrow(const wchar_t* text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 1) return {};
-  std::string utf8(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
-  utf8.pop_back();  // the terminating zero
-  return utf8;
 }
 
 bool usable(HANDLE handle) {

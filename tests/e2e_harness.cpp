@@ -224,6 +224,22 @@ std::string repeat(std::string_view s, int n) {
   return out;
 }
 
+void layDeepFile(const std::filesystem::path& work, const std::string& level, int depth,
+                 const std::string& name, std::string_view content) {
+  int at = open(work.c_str(), O_RDONLY | O_DIRECTORY);
+  for (int i = 0; i < depth; ++i) {
+    ASSERT_EQ(mkdirat(at, level.c_str(), 0755), 0);
+    const int next = openat(at, level.c_str(), O_RDONLY | O_DIRECTORY);
+    close(at);
+    at = next;
+    ASSERT_GE(at, 0);
+  }
+  const int file = openat(at, name.c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_EQ(write(file, content.data(), content.size()), static_cast<ssize_t>(content.size()));
+  close(file);
+  close(at);
+}
+
 std::string programPath(std::string_view name) {
   // E2E_MARGINEER and E2E_PAGOMET name other builds of the programs, such as the Windows ones.
   const char* other = std::getenv(name == "margineer" ? "E2E_MARGINEER" : "E2E_PAGOMET");

@@ -102,6 +102,12 @@ std::string lines(std::initializer_list<std::string_view> text);
 /// s repeated n times.
 std::string repeat(std::string_view s, int n);
 
+/// Lays out, inside work, depth directories named level each inside the one before, and in the
+/// last the file name holding content, a directory at a time: for paths longer than the system
+/// takes in one call.
+void layDeepFile(const std::filesystem::path& work, const std::string& level, int depth,
+                 const std::string& name, std::string_view content);
+
 /// The path of a built program, by name.
 std::string programPath(std::string_view name);
 

@@ -536,18 +536,7 @@ TEST(DescriptorLimit, DirectoryDeeperThanTheLongestPathGetsDescriptorsFromKeptOn
   RunOptions options;
   options.openFilesLimit = 8;
   options.prepare = [&level](const fs::path& work) {
-    int at = open(work.c_str(), O_RDONLY | O_DIRECTORY);
-    for (int i = 0; i < 20; ++i) {
-      ASSERT_EQ(mkdirat(at, level.c_str(), 0755), 0);
-      const int next = openat(at, level.c_str(), O_RDONLY | O_DIRECTORY);
-      close(at);
-      at = next;
-      ASSERT_GE(at, 0);
-    }
-    const int file = openat(at, "A.TXT", O_WRONLY | O_CREAT, 0644);
-    ASSERT_EQ(write(file, "a\r\n", 3), 3);
-    close(file);
-    close(at);
+    layDeepFile(work, level, 20, "A.TXT", "a\r\n");
   };
   const Result pages = run(programPath("pagomet"), args, files, options);
   EXPECT_EQ(pages.output, kPagometBanner + report + counted(deep + "A.TXT") +

@@ -450,18 +450,7 @@ TEST(LongPaths, DirectoryDeeperThanPathMax) {
   ASSERT_GT(deep.size(), 4096U);
   RunOptions options;
   options.prepare = [&level](const std::filesystem::path& work) {
-    int at = open(work.c_str(), O_RDONLY | O_DIRECTORY);
-    for (int i = 0; i < 20; ++i) {
-      ASSERT_EQ(mkdirat(at, level.c_str(), 0755), 0);
-      const int next = openat(at, level.c_str(), O_RDONLY | O_DIRECTORY);
-      close(at);
-      at = next;
-      ASSERT_GE(at, 0);
-    }
-    const int file = openat(at, "A.TXT", O_WRONLY | O_CREAT, 0644);
-    ASSERT_EQ(write(file, "abc\r\n", 5), 5);
-    close(file);
-    close(at);
+    layDeepFile(work, level, 20, "A.TXT", "abc\r\n");
   };
   const Result pages = run(programPath("pagomet"), {deep + "a.txt", deep + "*.TXT"}, {}, options);
   EXPECT_EQ(pages.output,
