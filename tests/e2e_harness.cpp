@@ -224,6 +224,16 @@ std::string repeat(std::string_view s, int n) {
   return out;
 }
 
+std::string utf16(std::u16string_view text, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    out += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return out;
+}
+
 void layDeepFile(const std::filesystem::path& work, const std::string& level, int depth,
                  const std::string& name, std::string_view content) {
   int at = open(work.c_str(), O_RDONLY | O_DIRECTORY);

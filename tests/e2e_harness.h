@@ -102,6 +102,9 @@ std::string lines(std::initializer_list<std::string_view> text);
 /// s repeated n times.
 std::string repeat(std::string_view s, int n);
 
+/// text as a UTF-16 file: its byte order mark, then each code unit in that order.
+std::string utf16(std::u16string_view text, bool bigEndian);
+
 /// Lays out, inside work, depth directories named level each inside the one before, and in the
 /// last the file name holding content, a directory at a time: for paths longer than the system
 /// takes in one call.

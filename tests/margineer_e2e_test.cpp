@@ -508,16 +508,6 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 // /U reads UTF-8 by characters, and UTF-16 after its byte order mark; without it, bytes.
-std::string utf16(std::u16string_view text, bool bigEndian) {
-  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-  for (const char16_t unit : text) {
-    const char high = static_cast<char>(unit >> 8);
-    const char low = static_cast<char>(unit & 0xFF);
-    out += bigEndian ? std::string{high, low} : std::string{low, high};
-  }
-  return out;
-}
-
 const std::string kAccents = "café naïve — résumé\r\n";  // 19 columns, 25 bytes before CR LF
 const std::string kJapanese = "日本語のテキスト\r\n";    // 16 columns, 24 bytes before CR LF
 

@@ -328,16 +328,6 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 // /U: text that begins with a UTF-16 byte order mark is counted by its code units.
-std::string utf16(std::u16string_view text, bool bigEndian) {
-  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-  for (const char16_t unit : text) {
-    const char high = static_cast<char>(unit >> 8);
-    const char low = static_cast<char>(unit & 0xFF);
-    out += bigEndian ? std::string{high, low} : std::string{low, high};
-  }
-  return out;
-}
-
 std::u16string repeat16(std::u16string_view s, int n) {
   std::u16string out;
   for (int i = 0; i < n; ++i)
