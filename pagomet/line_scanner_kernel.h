@@ -28,7 +28,8 @@ struct Pending {
   std::uint64_t plainLines = 0;
 };
 
-void tell(LineSink sink, Pending& pending) {
+// Given a copy, so that the scan's own stays out of reach of the sink.
+void tell(LineSink sink, Pending pending) {
   // A buffer of 2^32 bytes and more could hold more lines than one call takes.
   for (; pending.formFeedLines > UINT32_MAX; pending.formFeedLines -= UINT32_MAX)
     sink.formFeedLines(sink.target, UINT32_MAX);
@@ -40,11 +41,9 @@ void tell(LineSink sink, Pending& pending) {
   if (pending.plainLines > 0) {
     sink.plainLines(sink.target, static_cast<std::uint32_t>(pending.plainLines));
   }
-  pending = {};
 }
 
-// Out of line and given copies, so that the loops that meet it keep the scan's values in
-// registers.
+// Out of line, so that the loops that meet it keep the scan's values in registers.
 __attribute__((noinline, cold)) void tellOutOfLine(LineSink sink, Pending pending) {
   tell(sink, pending);
 }
@@ -58,7 +57,23 @@ std::uint64_t countOf(std::uint64_t mask) {
   return static_cast<std::uint64_t>(__builtin_popcountll(mask));
 }
 
-// One call of scanBuffer: the buffer, and the scan's state while it is searched.
+// The scan's state while it searches one buffer: the scanner's, copied in at the start and out at
+// the end, and what holds only within the buffer. One local value of run(), which no call that
+// stays out of line is given the address of, so that the loops keep it in registers.
+struct Cursor {
+  // line.lineStart is the start of the line that holds offset knownUpTo - 1 of the buffer (or,
+  // at 0, of the line the buffer begins in); the fast path leaves both alone, so that blocks
+  // after knownUpTo can hold line ends.
+  LineScanState line;
+  std::int64_t knownUpTo = 0;
+  Pending pending;  // told to the sink in batches
+  // Where the fast path stands between blocks: whether the block before ends with a carriage
+  // return, and its line ends (0 where not known).
+  bool blockAfterCarriageReturn = false;
+  std::uint64_t endsBefore = 0;
+};
+
+// One call of scanBuffer: the buffer, and the steps that look inside its blocks.
 template <InstructionSet kSet, bool kLineFeedEnds, ScanPath kPath>
 class BufferScan {
  public:
@@ -72,13 +87,14 @@ class BufferScan {
         base_(state.offset),
         carriageReturnBefore_(state.afterCarriageReturn),
         sink_(sink),
-        line_(state) {}
+        start_(state) {}
 
   // Searches the buffer; gives the state after it.
   LineScanState run() {
-    if (size_ == 0) return line_;
+    if (size_ == 0) return start_;
+    Cursor c{start_};
     // The line feed of a carriage return that ended the last buffer.
-    if (carriageReturnBefore_ && data_[0] == '\n') ++line_.lineStart;
+    if (carriageReturnBefore_ && data_[0] == '\n') ++c.line.lineStart;
     // The last bytes are looked at as a block padded with bytes that mean nothing to the model.
     alignas(64) std::uint8_t last[64] = {};
     for (std::int64_t i = fullBlocks_; i < size_; ++i)
@@ -88,20 +104,28 @@ class BufferScan {
     bool going = true;
     for (std::int64_t at = 0; going && at < fullBlocks_; at += 64) {
       if constexpr (kPath == ScanPath::fast) {
-        at = countLines(at);
+        at = countLines(c, at);
         if (at == fullBlocks_) break;
       }
-      going = eachEvent(at, Block(data_ + at));
+      // The exact path is given a copy of the cursor, so that no call out of line is given the
+      // address of c.
+      Cursor exact = c;
+      going = eachEvent(exact, at, Block(data_ + at));
+      c = exact;
     }
-    if (going && fullBlocks_ < size_) going = eachEvent(fullBlocks_, Block(last));
-    if (going && !line_.onlyLineEndMatters && knownUpTo_ < size_) {
-      line_.lineStart = lineStartBefore(size_);
+    if (going && fullBlocks_ < size_) {
+      Cursor exact = c;
+      going = eachEvent(exact, fullBlocks_, Block(last));
+      c = exact;
     }
-    tell(sink_, pending_);
-    line_.offset = base_ + size_;
-    line_.afterCarriageReturn = data_[size_ - 1] == '\r';
-    line_.ended = !going;
-    return line_;
+    if (going && !c.line.onlyLineEndMatters && c.knownUpTo < size_) {
+      c.line.lineStart = lineStartBefore(size_, c.knownUpTo, c.line.lineStart);
+    }
+    tell(sink_, c.pending);
+    c.line.offset = base_ + size_;
+    c.line.afterCarriageReturn = data_[size_ - 1] == '\r';
+    c.line.ended = !going;
+    return c.line;
   }
 
  private:
@@ -141,48 +165,50 @@ class BufferScan {
   }
 
   // Where the line that holds offset `pos` of the buffer starts, when no line end stands between
-  // the block of pos and pos: looks back block by block to the last line end, as far as
-  // line_.lineStart is known already, or 256 bytes, after which the line is too long for its
-  // start to matter.
-  std::int64_t lineStartBefore(std::int64_t pos) const {
-    for (std::int64_t at = (pos - 1) & ~std::int64_t{63}; at >= knownUpTo_; at -= 64) {
+  // the block of pos and pos: looks back block by block to the last line end, as far as the line
+  // start is known already (`lineStart`, of the line that holds offset knownUpTo - 1), or 256
+  // bytes, after which the line is too long for its start to matter.
+  std::int64_t lineStartBefore(std::int64_t pos, std::int64_t knownUpTo,
+                               std::int64_t lineStart) const {
+    for (std::int64_t at = (pos - 1) & ~std::int64_t{63}; at >= knownUpTo; at -= 64) {
       std::uint64_t ends = lineEnds(Block(bytesAt(at)), carriageReturnBeforeBlock(at));
       if (pos - at < 64) ends &= ~fromBit(pos - at);
       if (ends != 0) return lineStartAfter(at, 63 - __builtin_clzll(ends));
       if (at + 256 <= pos) return base_ + pos - 256;
     }
-    return line_.lineStart;
+    return lineStart;
   }
 
-  void formFeedLine() {
-    if (__builtin_expect(pending_.plainLines > 0, 0)) {
-      tellOutOfLine(sink_, pending_);
-      pending_ = {};
+  void formFeedLine(Cursor& c) const {
+    if (__builtin_expect(c.pending.plainLines > 0, 0)) {
+      tellOutOfLine(sink_, c.pending);
+      c.pending = {};
     }
-    ++pending_.formFeedLines;
+    ++c.pending.formFeedLines;
   }
 
   // The line that needs nothing but its end has ended.
-  void endLineOfOnlyItsEnd() {
-    if (line_.lineHasFormFeed) {
-      formFeedLine();
+  void endLineOfOnlyItsEnd(Cursor& c) const {
+    if (c.line.lineHasFormFeed) {
+      formFeedLine(c);
     } else {
-      ++pending_.plainLines;
+      ++c.pending.plainLines;
     }
-    line_.onlyLineEndMatters = false;
-    line_.lineHasFormFeed = false;
+    c.line.onlyLineEndMatters = false;
+    c.line.lineHasFormFeed = false;
   }
 
   // The fast path: blocks without Ctrl-Z. A block without form feed adds the count of its line
   // ends; inside a line of which only the end matters, a block without line end is passed over;
   // both in loops of their own. The other blocks have all their lines dealt with at once.
   // Gives the block of the first Ctrl-Z, or the end of the whole blocks.
-  std::int64_t countLines(std::int64_t at) {
-    blockAfterCarriageReturn_ = carriageReturnBeforeBlock(at);
-    endsBefore_ = 0;
+  std::int64_t countLines(Cursor& cursor, std::int64_t at) const {
+    Cursor c = cursor;  // a local value, that the loops keep in registers
+    c.blockAfterCarriageReturn = carriageReturnBeforeBlock(at);
+    c.endsBefore = 0;
     bool ctrlZ = false;
     while (!ctrlZ && at < fullBlocks_) {
-      if (!line_.onlyLineEndMatters) {
+      if (!c.line.onlyLineEndMatters) {
         const std::int64_t start = at;
         std::uint64_t lines = 0;
         if (kLineFeedEnds && at == 0) {
@@ -211,10 +237,10 @@ class BufferScan {
           lines += tally.total();
           more = at == end && at < fullBlocks_;
         }
-        pending_.plainLines += lines;
+        c.pending.plainLines += lines;
         if (at > start) {
-          blockAfterCarriageReturn_ = data_[at - 1] == '\r';
-          endsBefore_ = lineEnds(Block(data_ + at - 64), carriageReturnBeforeBlock(at - 64));
+          c.blockAfterCarriageReturn = data_[at - 1] == '\r';
+          c.endsBefore = lineEnds(Block(data_ + at - 64), carriageReturnBeforeBlock(at - 64));
         }
       } else {
         for (; at < fullBlocks_; at += 64) {
@@ -224,35 +250,36 @@ class BufferScan {
             break;
           }
           // No carriage return here, so none before the next block either.
-          blockAfterCarriageReturn_ = false;
-          endsBefore_ = 0;
+          c.blockAfterCarriageReturn = false;
+          c.endsBefore = 0;
         }
       }
       // Then the blocks that need a look inside, for as long as they come one after another.
       for (; at < fullBlocks_; at += 64) {
-        if (at + 128 <= fullBlocks_ && formFeedPair(at)) {
+        if (at + 128 <= fullBlocks_ && formFeedPair(c, at)) {
           at += 64;
           continue;
         }
         const Block bytes(data_ + at);
-        if (!line_.onlyLineEndMatters && !bytes.holdsEither('\f', '\x1a')) break;
+        if (!c.line.onlyLineEndMatters && !bytes.holdsEither('\f', '\x1a')) break;
         if (bytes.holdsAny('\x1a')) {
           ctrlZ = true;
           break;
         }
         const std::uint64_t returns = bytes.mask('\r');
-        const std::uint64_t ends = lineEnds(bytes, returns, blockAfterCarriageReturn_);
-        blockAfterCarriageReturn_ = (returns >> 63) != 0;
-        if (line_.onlyLineEndMatters && ends == 0) {
+        const std::uint64_t ends = lineEnds(bytes, returns, c.blockAfterCarriageReturn);
+        c.blockAfterCarriageReturn = (returns >> 63) != 0;
+        if (c.line.onlyLineEndMatters && ends == 0) {
           // Only a line feed that a carriage return before the block took.
-          endsBefore_ = 0;
+          c.endsBefore = 0;
           at += 64;
           break;
         }
-        formFeedBlock(at, ends, bytes.mask('\f'));
-        endsBefore_ = ends;
+        formFeedBlock(c, at, ends, bytes.mask('\f'));
+        c.endsBefore = ends;
       }
     }
+    cursor = c;
     return at;
   }
 
@@ -260,14 +287,14 @@ class BufferScan {
   // a form feed on every line; false, having changed nothing, for any other two. The line that runs
   // into them must hold a form feed already, or have begun in the block before, so that every
   // form feed of theirs stands among its line's first 192 characters.
-  bool formFeedPair(std::int64_t at) {
-    if (pending_.plainLines != 0) return false;
-    if (line_.onlyLineEndMatters ? !line_.lineHasFormFeed : endsBefore_ == 0) return false;
+  bool formFeedPair(Cursor& c, std::int64_t at) const {
+    if (c.pending.plainLines != 0) return false;
+    if (c.line.onlyLineEndMatters ? !c.line.lineHasFormFeed : c.endsBefore == 0) return false;
     const Block first(data_ + at);
     const Block second(data_ + at + 64);
     if (first.holdsAny('\x1a') || second.holdsAny('\x1a')) return false;
     const std::uint64_t returns = first.mask('\r');
-    const std::uint64_t ends = lineEnds(first, returns, blockAfterCarriageReturn_);
+    const std::uint64_t ends = lineEnds(first, returns, c.blockAfterCarriageReturn);
     const std::uint64_t secondReturns = second.mask('\r');
     const std::uint64_t secondEnds = lineEnds(second, secondReturns, (returns >> 63) != 0);
     if ((ends | secondEnds) == 0) return false;  // left to the loops that pass such blocks over
@@ -275,78 +302,80 @@ class BufferScan {
     std::uint64_t sum = 0;
     std::uint64_t secondSum = 0;
     bool carry = __builtin_add_overflow(~ends, first.mask('\f'), &sum);
-    carry |= __builtin_add_overflow(sum, std::uint64_t{line_.onlyLineEndMatters}, &sum);
+    carry |= __builtin_add_overflow(sum, std::uint64_t{c.line.onlyLineEndMatters}, &sum);
     bool open = __builtin_add_overflow(~secondEnds, second.mask('\f'), &secondSum);
     open |= __builtin_add_overflow(secondSum, std::uint64_t{carry}, &secondSum);
     if ((sum & ends) != ends || (secondSum & secondEnds) != secondEnds) return false;
-    pending_.formFeedLines += countOf(ends) + countOf(secondEnds);
-    line_.onlyLineEndMatters = line_.lineHasFormFeed = open;
-    blockAfterCarriageReturn_ = (secondReturns >> 63) != 0;
-    endsBefore_ = secondEnds;
+    c.pending.formFeedLines += countOf(ends) + countOf(secondEnds);
+    c.line.onlyLineEndMatters = c.line.lineHasFormFeed = open;
+    c.blockAfterCarriageReturn = (secondReturns >> 63) != 0;
+    c.endsBefore = secondEnds;
     return true;
   }
 
   // A block without Ctrl-Z that holds a form feed, or the end of a line of which only the end
   // matters: all its lines at once.
-  void formFeedBlock(std::int64_t at, std::uint64_t ends, std::uint64_t formFeeds) {
+  void formFeedBlock(Cursor& c, std::int64_t at, std::uint64_t ends,
+                     std::uint64_t formFeeds) const {
     std::uint64_t left = ~std::uint64_t{0};                // the bits not dealt with yet
     const std::uint64_t upToFirstEnd = ends ^ (ends - 1);  // all bits when there is no end
-    if (line_.onlyLineEndMatters) {
-      if (line_.lineHasFormFeed) {
-        formFeedLine();
+    if (c.line.onlyLineEndMatters) {
+      if (c.line.lineHasFormFeed) {
+        formFeedLine(c);
       } else {
-        ++pending_.plainLines;
+        ++c.pending.plainLines;
       }
-      line_.onlyLineEndMatters = false;
+      c.line.onlyLineEndMatters = false;
       left = ~upToFirstEnd;
     } else if (const std::uint64_t early = formFeeds & upToFirstEnd; early != 0) {
       const bool seen =
-          endsBefore_ != 0 || base_ + at + __builtin_ctzll(early) - lineStartBefore(at) <
-                                  LineScanner::kCharactersLookedAt;
+          c.endsBefore != 0 ||
+          base_ + at + __builtin_ctzll(early) - lineStartBefore(at, c.knownUpTo, c.line.lineStart) <
+              LineScanner::kCharactersLookedAt;
       if (ends == 0) {
-        line_.onlyLineEndMatters = true;
-        line_.lineHasFormFeed = seen;
+        c.line.onlyLineEndMatters = true;
+        c.line.lineHasFormFeed = seen;
         return;
       }
       if (seen) {
-        formFeedLine();
+        formFeedLine(c);
       } else {
-        ++pending_.plainLines;
+        ++c.pending.plainLines;
       }
       left = ~upToFirstEnd;
     }
     std::uint64_t endsLeft = ends & left;
     std::uint64_t sum = 0;
     if (__builtin_add_overflow(~endsLeft, formFeeds & left, &sum)) {
-      line_.onlyLineEndMatters = true;
-      line_.lineHasFormFeed = true;
+      c.line.onlyLineEndMatters = true;
+      c.line.lineHasFormFeed = true;
     }
     for (std::uint64_t closing = sum & endsLeft; closing != 0; closing &= closing - 1) {
       const std::uint64_t below = (closing & (~closing + 1)) - 1;
-      pending_.plainLines += countOf(endsLeft & below);
-      formFeedLine();
+      c.pending.plainLines += countOf(endsLeft & below);
+      formFeedLine(c);
       endsLeft &= ~below << 1;
     }
-    pending_.plainLines += countOf(endsLeft);
+    c.pending.plainLines += countOf(endsLeft);
   }
 
   // The exact path: every line end, form feed and Ctrl-Z of the block at `at`, one at a time;
   // false at a Ctrl-Z.
-  bool eachEvent(std::int64_t at, const Block& bytes) {
+  bool eachEvent(Cursor& c, std::int64_t at, const Block& bytes) const {
     const std::uint64_t ends = lineEnds(bytes, carriageReturnBeforeBlock(at));
     const std::uint64_t formFeeds = bytes.mask('\f');
     const std::uint64_t ctrlZ = bytes.mask('\x1a');
-    bool startKnown = knownUpTo_ == at;
+    bool startKnown = c.knownUpTo == at;
     std::int64_t from = 0;
     while (from < 64) {
       const std::uint64_t left = fromBit(from);
-      if (line_.onlyLineEndMatters) {
+      if (c.line.onlyLineEndMatters) {
         const std::uint64_t stops = (ends | ctrlZ) & left;
         if (stops == 0) break;
         const int bit = __builtin_ctzll(stops);
-        endLineOfOnlyItsEnd();
+        endLineOfOnlyItsEnd(c);
         if ((ctrlZ >> bit) & 1) return false;
-        line_.lineStart = lineStartAfter(at, bit);
+        c.line.lineStart = lineStartAfter(at, bit);
         startKnown = true;
         from = bit + 1;
         continue;
@@ -354,33 +383,33 @@ class BufferScan {
       const std::uint64_t stops = (formFeeds | ctrlZ) & left;
       const std::uint64_t endsLeft = ends & left;
       if (stops == 0) {
-        pending_.plainLines += countOf(endsLeft);
+        c.pending.plainLines += countOf(endsLeft);
         if (endsLeft != 0) {
-          line_.lineStart = lineStartAfter(at, 63 - __builtin_clzll(endsLeft));
+          c.line.lineStart = lineStartAfter(at, 63 - __builtin_clzll(endsLeft));
           startKnown = true;
         }
         break;
       }
       const int bit = __builtin_ctzll(stops);
       const std::uint64_t endsBefore = endsLeft & ~fromBit(bit);
-      pending_.plainLines += countOf(endsBefore);
+      c.pending.plainLines += countOf(endsBefore);
       if (endsBefore != 0) {
-        line_.lineStart = lineStartAfter(at, 63 - __builtin_clzll(endsBefore));
+        c.line.lineStart = lineStartAfter(at, 63 - __builtin_clzll(endsBefore));
       } else if (!startKnown) {
-        line_.lineStart = lineStartBefore(at);
+        c.line.lineStart = lineStartBefore(at, c.knownUpTo, c.line.lineStart);
       }
       startKnown = true;
       const std::int64_t pos = base_ + at + bit;
       if ((ctrlZ >> bit) & 1) {
-        if (pos > line_.lineStart) ++pending_.plainLines;
+        if (pos > c.line.lineStart) ++c.pending.plainLines;
         return false;
       }
       // A form feed: the first this line shows, seen when among the characters looked at.
-      line_.onlyLineEndMatters = true;
-      line_.lineHasFormFeed = pos - line_.lineStart < LineScanner::kCharactersLookedAt;
+      c.line.onlyLineEndMatters = true;
+      c.line.lineHasFormFeed = pos - c.line.lineStart < LineScanner::kCharactersLookedAt;
       from = bit + 1;
     }
-    if (startKnown) knownUpTo_ = at + 64;
+    if (startKnown) c.knownUpTo = at + 64;
     return true;
   }
 
@@ -391,35 +420,31 @@ class BufferScan {
   const bool carriageReturnBefore_;  // the buffer before ended with a carriage return
   const LineSink sink_;
   const std::uint8_t* last_ = nullptr;  // the padded bytes after the whole blocks
-  // The scanner's state, kept up to date as the buffer is searched. line_.lineStart is the start
-  // of the line that holds offset knownUpTo_ - 1 of the buffer (or, at 0, of the line the buffer
-  // begins in); the fast path leaves both alone, so that blocks after knownUpTo_ can hold line
-  // ends.
-  LineScanState line_;
-  std::int64_t knownUpTo_ = 0;
-  Pending pending_;  // told to the sink in batches
-  // Where the fast path stands between blocks: whether the block before ends with a carriage
-  // return, and its line ends (0 where not known).
-  bool blockAfterCarriageReturn_ = false;
-  std::uint64_t endsBefore_ = 0;
+  const LineScanState start_;           // the scanner's state before the buffer
 };
 
-// scanBuffer for kSet, with the line-end rule and the path as template arguments.
+// One buffer with the line-end rule and the path fixed: a function of its own for each, so that
+// none shares its registers with the loops of another.
+template <InstructionSet kSet, bool kLineFeedEnds, ScanPath kPath>
+__attribute__((noinline)) LineScanState scanWith(const LineScanState& state,
+                                                 const std::uint8_t* data, std::size_t size,
+                                                 LineSink sink) {
+  return BufferScan<kSet, kLineFeedEnds, kPath>(state, data, size, sink).run();
+}
+
+// scanBuffer for kSet.
 template <InstructionSet kSet>
 bool scanBufferWith(LineScanState& state, const std::uint8_t* data, std::size_t size, LineSink sink,
                     bool lineFeedsEndLines, ScanPath path) {
   if (state.ended) return false;
-  auto run = [&](auto scan) {
-    state = scan.run();
-    return !state.ended;
-  };
   if (path == ScanPath::exact) {
-    return lineFeedsEndLines
-               ? run(BufferScan<kSet, true, ScanPath::exact>(state, data, size, sink))
-               : run(BufferScan<kSet, false, ScanPath::exact>(state, data, size, sink));
+    state = lineFeedsEndLines ? scanWith<kSet, true, ScanPath::exact>(state, data, size, sink)
+                              : scanWith<kSet, false, ScanPath::exact>(state, data, size, sink);
+  } else {
+    state = lineFeedsEndLines ? scanWith<kSet, true, ScanPath::fast>(state, data, size, sink)
+                              : scanWith<kSet, false, ScanPath::fast>(state, data, size, sink);
   }
-  return lineFeedsEndLines ? run(BufferScan<kSet, true, ScanPath::fast>(state, data, size, sink))
-                           : run(BufferScan<kSet, false, ScanPath::fast>(state, data, size, sink));
+  return !state.ended;
 }
 
 }  // namespace
