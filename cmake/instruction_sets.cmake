@@ -10,8 +10,8 @@ endif()
 # source folder) to target, each with its set's options.
 function(add_instruction_set_units target name)
   # Each unit also says, with #error, which of these it needs, so that a set that loses one of
-  # its options fails to build.
-  set(options_sse2 -msse2)
+  # its options fails to build. SSE2 is part of every x86-64 processor: its units need none.
+  set(options_sse2 "")
   set(options_avx2 -mavx2 -mbmi -mpopcnt)
   target_sources(${target} PRIVATE ${name}-plain.cpp)
   if(INSTRUCTION_SETS_X86)
@@ -21,4 +21,18 @@ function(add_instruction_set_units target name)
         COMPILE_OPTIONS "${options_${set}}")
     endforeach()
   endif()
+endfunction()
+
+# A test that reads the built objects of target: no instruction beyond SSE2 outside its AVX2
+# units, ymm registers in them, and one exported symbol in each unit of a set.
+# Optimised builds only: unoptimised ones leave inline functions out of line by design.
+function(add_instruction_set_check target)
+  if(NOT PROJECT_TESTS OR NOT INSTRUCTION_SETS_X86 OR PROJECT_SANITIZED
+     OR NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    return()
+  endif()
+  add_test(NAME instruction_sets_${target}
+    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DNM=${CMAKE_NM}
+            "-DOBJECTS=$<JOIN:$<TARGET_OBJECTS:${target}>,|>"
+            -P ${CMAKE_SOURCE_DIR}/cmake/check_instruction_sets.cmake)
 endfunction()

@@ -1,6 +1,6 @@
 // The longest-line scan built for processors with SSE2.
 #if !defined(__SSE2__)
-#error "this unit is compiled with -msse2"
+#error "this unit is compiled for SSE2, part of every x86-64 processor"
 #endif
 
 #include "longest_line_kernel.h"

@@ -92,7 +92,8 @@ class BufferScan {
   // Searches the buffer; gives the state after it.
   LineScanState run() {
     if (size_ == 0) return start_;
-    Cursor c{start_};
+    Cursor c;
+    c.line = start_;
     // The line feed of a carriage return that ended the last buffer.
     if (carriageReturnBefore_ && data_[0] == '\n') ++c.line.lineStart;
     // The last bytes are looked at as a block padded with bytes that mean nothing to the model.
