@@ -58,8 +58,9 @@ std::uint64_t countOf(std::uint64_t mask) {
 }
 
 // The scan's state while it searches one buffer: the scanner's, copied in at the start and out at
-// the end, and what holds only within the buffer. One local value of run(), which no call that
-// stays out of line is given the address of, so that the loops keep it in registers.
+// the end, and what holds only within the buffer. A local value of run(); the fast path's loops
+// (one run a buffer) and each exact step work on a copy of their own, so that no call out of
+// line is given the address of the one the loops hold, which they then keep in registers.
 struct Cursor {
   // line.lineStart is the start of the line that holds offset knownUpTo - 1 of the buffer (or,
   // at 0, of the line the buffer begins in); the fast path leaves both alone, so that blocks
@@ -108,8 +109,7 @@ class BufferScan {
         at = countLines(c, at);
         if (at == fullBlocks_) break;
       }
-      // The exact path is given a copy of the cursor, so that no call out of line is given the
-      // address of c.
+      // A copy for the exact step, which stays out of line.
       Cursor exact = c;
       going = eachEvent(exact, at, Block(data_ + at));
       c = exact;
@@ -204,7 +204,7 @@ class BufferScan {
   // both in loops of their own. The other blocks have all their lines dealt with at once.
   // Gives the block of the first Ctrl-Z, or the end of the whole blocks.
   std::int64_t countLines(Cursor& cursor, std::int64_t at) const {
-    Cursor c = cursor;  // a local value, that the loops keep in registers
+    Cursor c = cursor;  // the loops' own, written back when they end
     c.blockAfterCarriageReturn = carriageReturnBeforeBlock(at);
     c.endsBefore = 0;
     bool ctrlZ = false;
