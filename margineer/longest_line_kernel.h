@@ -202,29 +202,39 @@ inline std::size_t scanRange(const std::uint8_t* bytes, std::size_t from, std::s
     line.longest = s.longest;
     return stopped;
   };
+  // One call of takeBlock for all blocks, the last, shorter one in a copy, so that the compiler
+  // inlines it into the loop.
+  std::uint8_t copy[kBlock];
   std::size_t at = from;
-  for (; at + kBlock <= to; at += kBlock, line.lineStart -= kBlock) {
-    const std::size_t taken = takeBlock<kCollect, kLineFeedColumns>(
-        bytes + at, kBlock, findColumnBytes<kSet>(bytes + at), paths, line, s, state.seen);
-    if (taken == kBlock) {
+  for (; at < to; at += kBlock, line.lineStart -= kBlock) {
+    const std::uint8_t* block = bytes + at;
+    std::size_t count = kBlock;
+    ColumnMasks masks;
+    if (__builtin_expect(at + kBlock <= to, 1)) {
+      masks = findColumnBytes<kSet>(block);
+    } else {
+      count = to - at;
+      std::memset(copy, 0, kBlock);
+      std::memcpy(copy, block, count);
+      block = copy;
+      masks = findColumnBytes<kSet>(copy);
+      masks.lineFeeds &= bitsBelow(count);
+      masks.carriageReturns &= bitsBelow(count);
+      masks.others &= bitsBelow(count);
+    }
+    const std::size_t taken =
+        takeBlock<kCollect, kLineFeedColumns>(block, count, masks, paths, line, s, state.seen);
+    if (taken == count) {
       blockTookLast = true;
       continue;
     }
-    const std::size_t stopped = exactFrom(at, taken, at + kBlock);
-    if (stopped < at + kBlock) return stopped;
+    const std::size_t stopped = exactFrom(at, taken, at + count);
+    if (stopped < at + count) return stopped;
   }
-  if (at < to) {
-    const std::size_t count = to - at;
-    std::uint8_t copy[kBlock] = {};
-    std::memcpy(copy, bytes + at, count);
-    ColumnMasks masks = findColumnBytes<kSet>(copy);
-    masks.lineFeeds &= bitsBelow(count);
-    masks.carriageReturns &= bitsBelow(count);
-    masks.others &= bitsBelow(count);
-    const std::size_t taken =
-        takeBlock<kCollect, kLineFeedColumns>(copy, count, masks, paths, line, s, state.seen);
-    if (taken < count) return exactFrom(at, taken, to);
-    blockTookLast = true;
+  if (at > from) {
+    // Back to the start of the last block, which line.lineStart is counted from again.
+    at -= kBlock;
+    line.lineStart += kBlock;
   }
   settle(at, to);
   return to;
