@@ -12,7 +12,7 @@ function(add_instruction_set_units target name)
   # Each unit also says, with #error, which of these it needs, so that a set that loses one of
   # its options fails to build. SSE2 is part of every x86-64 processor: its units need none.
   set(options_sse2 "")
-  set(options_avx2 -mavx2 -mbmi -mpopcnt)
+  set(options_avx2 -mavx2 -mbmi)  # -mavx2 brings POPCNT with it
   target_sources(${target} PRIVATE ${name}-plain.cpp)
   if(INSTRUCTION_SETS_X86)
     foreach(set sse2 avx2)

@@ -1,6 +1,6 @@
 // The longest-line scan built for processors with AVX2, BMI1 and POPCNT.
 #if !defined(__AVX2__) || !defined(__BMI__) || !defined(__POPCNT__)
-#error "this unit is compiled with -mavx2 -mbmi -mpopcnt"
+#error "this unit is compiled with -mavx2 -mbmi (AVX2 brings POPCNT)"
 #endif
 
 #include "longest_line_kernel.h"
