@@ -22,22 +22,6 @@ class CharSet {
   constexpr void add(std::uint8_t v) { bits_[v >> 3] |= static_cast<std::uint8_t>(1U << (v & 7)); }
   constexpr bool contains(std::uint8_t v) const { return (bits_[v >> 3] >> (v & 7)) & 1U; }
 
-  /// The values in both sets.
-  constexpr CharSet intersect(const CharSet& other) const {
-    CharSet r;
-    for (std::size_t i = 0; i < bits_.size(); ++i)
-      r.bits_[i] = bits_[i] & other.bits_[i];
-    return r;
-  }
-  /// The values in this set and not in other.
-  constexpr CharSet subtract(const CharSet& other) const {
-    CharSet r;
-    for (std::size_t i = 0; i < bits_.size(); ++i) {
-      r.bits_[i] = static_cast<std::uint8_t>(bits_[i] & ~other.bits_[i]);
-    }
-    return r;
-  }
-
   friend constexpr bool operator==(const CharSet&, const CharSet&) = default;
 
  private:

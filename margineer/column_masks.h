@@ -1,13 +1,20 @@
 // Masks of the bytes that move the printing column otherwise than one on, in 64 bytes of text:
-// one version per instruction set, chosen at run time, and a plain one for any other processor.
+// one version per instruction set, each there only in the units compiled for it, and a plain one
+// everywhere.
+//
+// Only the units of one set include this (longest_line-SET.cpp): its contents have internal
+// linkage, so that each unit keeps the copy compiled with its own options.
 #pragma once
 
 #include <cstdint>
 
-#if defined(__x86_64__) || defined(__i386__)
+#include "instruction_set.h"
+
+#if defined(__SSE2__) || defined(__AVX2__)
 #include <immintrin.h>
-#define MARGINEER_X86_MASKS 1
 #endif
+
+namespace {
 
 /// Bit i stands for byte i of the 64 looked at.
 struct ColumnMasks {
@@ -16,24 +23,12 @@ struct ColumnMasks {
   std::uint64_t others;  // tabs, backspaces and Ctrl-Z
 };
 
-/// The instruction sets findColumnBytes comes in.
-enum class ScanKind { plain, sse2, avx2 };
-
-/// The best kind this processor runs.
-inline ScanKind bestScanKind() {
-#if defined(MARGINEER_X86_MASKS)
-  if (__builtin_cpu_supports("avx2")) return ScanKind::avx2;
-  if (__builtin_cpu_supports("sse2")) return ScanKind::sse2;
-#endif
-  return ScanKind::plain;
-}
-
 /// The masks of line feeds, carriage returns and the other column-moving bytes in bytes[0, 64).
-template <ScanKind kKind>
+template <InstructionSet kSet>
 ColumnMasks findColumnBytes(const std::uint8_t* bytes);
 
 template <>
-inline ColumnMasks findColumnBytes<ScanKind::plain>(const std::uint8_t* bytes) {
+inline ColumnMasks findColumnBytes<InstructionSet::plain>(const std::uint8_t* bytes) {
   ColumnMasks masks{0, 0, 0};
   for (int i = 0; i < 64; ++i) {
     const std::uint8_t b = bytes[i];
@@ -44,10 +39,9 @@ inline ColumnMasks findColumnBytes<ScanKind::plain>(const std::uint8_t* bytes) {
   return masks;
 }
 
-#if defined(MARGINEER_X86_MASKS)
+#if defined(__SSE2__)
 template <>
-__attribute__((target("sse2"))) inline ColumnMasks findColumnBytes<ScanKind::sse2>(
-    const std::uint8_t* bytes) {
+inline ColumnMasks findColumnBytes<InstructionSet::sse2>(const std::uint8_t* bytes) {
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i notBit0 = _mm_set1_epi8(static_cast<char>(0xFE));
@@ -67,14 +61,16 @@ __attribute__((target("sse2"))) inline ColumnMasks findColumnBytes<ScanKind::sse
   return masks;
 }
 
+#endif
+
+#if defined(__AVX2__)
 // The 32 match bits of one AVX2 comparison, as the low half of a 64-bit mask.
-__attribute__((target("avx2"))) inline std::uint64_t bitsOf(__m256i matches) {
+inline std::uint64_t bitsOf(__m256i matches) {
   return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(matches))};
 }
 
 template <>
-__attribute__((target("avx2"))) inline ColumnMasks findColumnBytes<ScanKind::avx2>(
-    const std::uint8_t* bytes) {
+inline ColumnMasks findColumnBytes<InstructionSet::avx2>(const std::uint8_t* bytes) {
   const __m256i lf = _mm256_set1_epi8('\n');
   const __m256i cr = _mm256_set1_epi8('\r');
   // Looked up by a byte's low four bits: the one byte below 128 with those bits that is a tab,
@@ -90,3 +86,5 @@ __attribute__((target("avx2"))) inline ColumnMasks findColumnBytes<ScanKind::avx
               bitsOf(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(others, high), high)) << 32};
 }
 #endif
+
+}  // namespace

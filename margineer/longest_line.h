@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "char_set.h"
-#include "column_masks.h"
+#include "instruction_set.h"
 
 /// Called once for each progress dot while a scan runs.
 using DotWriter = void (*)(void* context);
@@ -39,8 +39,24 @@ enum class BlockPaths {
   all,         // and any other block up to a Ctrl-Z: one step per tab, backspace, line end, lone CR
 };
 
-/// findLongestLine with the masks of `kind` (which the processor must have) and only `paths`;
-/// for the tests that hold every way through against the others.
-std::uint32_t findLongestLineWith(ScanKind kind, BlockPaths paths, const std::uint8_t* bytes,
+/// findLongestLine with the instructions of `set` (which the processor must have) and only
+/// `paths`; for the tests that hold every way through against the others.
+std::uint32_t findLongestLineWith(InstructionSet set, BlockPaths paths, const std::uint8_t* bytes,
                                   std::size_t size, CharSet* seenChars, LineFeedWidth lineFeed,
                                   ScanProgress* progress);
+
+/// findLongestLineWith for kSet; one definition in each unit of the set (longest_line-SET.cpp).
+template <InstructionSet kSet>
+std::uint32_t findLongestLineFor(BlockPaths paths, const std::uint8_t* bytes, std::size_t size,
+                                 CharSet* seenChars, LineFeedWidth lineFeed,
+                                 ScanProgress* progress);
+template <>
+std::uint32_t findLongestLineFor<InstructionSet::plain>(BlockPaths, const std::uint8_t*,
+                                                        std::size_t, CharSet*, LineFeedWidth,
+                                                        ScanProgress*);
+template <>
+std::uint32_t findLongestLineFor<InstructionSet::sse2>(BlockPaths, const std::uint8_t*, std::size_t,
+                                                       CharSet*, LineFeedWidth, ScanProgress*);
+template <>
+std::uint32_t findLongestLineFor<InstructionSet::avx2>(BlockPaths, const std::uint8_t*, std::size_t,
+                                                       CharSet*, LineFeedWidth, ScanProgress*);

@@ -1,4 +1,4 @@
-// The scan of one full 64000-byte buffer, with each set of masks and each way through a block.
+// The scan of one full 64000-byte buffer, with each instruction set and each way through a block.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -34,28 +34,28 @@ std::string sampleText(int kind) {
   return text;
 }
 
-// Argument 1: the masks (ScanKind); 2: the ways through a block (BlockPaths); 3: the byte
-// values met are collected too (verbosity 2 and above).
+// Argument 1: the instruction set (InstructionSet); 2: the ways through a block (BlockPaths); 3:
+// the byte values met are collected too (verbosity 2 and above).
 void BM_FindLongestLine(benchmark::State& state) {
   const std::string text = sampleText(static_cast<int>(state.range(0)));
-  const auto kind = static_cast<ScanKind>(state.range(1));
+  const auto set = static_cast<InstructionSet>(state.range(1));
   const auto paths = static_cast<BlockPaths>(state.range(2));
-  if (kind == ScanKind::avx2 && bestScanKind() != ScanKind::avx2) {
-    state.SkipWithError("no AVX2 here");
+  if (set > bestInstructionSet()) {
+    state.SkipWithError("this processor lacks the instruction set");
     return;
   }
   CharSet seen;
   CharSet* collect = state.range(3) != 0 ? &seen : nullptr;
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        findLongestLineWith(kind, paths, reinterpret_cast<const std::uint8_t*>(text.data()),
+        findLongestLineWith(set, paths, reinterpret_cast<const std::uint8_t*>(text.data()),
                             text.size(), collect, LineFeedWidth::oneColumn, nullptr));
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_FindLongestLine)
-    ->ArgNames({"text", "masks", "paths", "collect"})
+    ->ArgNames({"text", "set", "paths", "collect"})
     ->ArgsProduct({{0, 1, 2}, {0, 1, 2}, {0, 1, 2}, {0}})
     ->ArgsProduct({{0}, {2}, {0, 2}, {1}});
 

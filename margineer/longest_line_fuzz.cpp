@@ -1,5 +1,5 @@
 // Fuzz target: the scan's exact loop against the algorithm read literally, byte by byte, and
-// each faster way through a block against the exact loop it replaces, with every set of masks,
+// each faster way through a block against the exact loop it replaces, with every instruction set,
 // with and without the byte set and progress dots, with either width of a line feed; and no
 // line narrower than a run of printable bytes in it.
 #include <cstdint>
@@ -27,14 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const LineFeedWidth lineFeed : {LineFeedWidth::oneColumn, LineFeedWidth::noColumn}) {
     const std::size_t step = steps[size % 3];
     const ScanResult want = referenceScan(data, size, step, lineFeed);
-    for (const ScanKind kind : availableScanKinds()) {
+    for (const InstructionSet set : availableInstructionSets()) {
       for (const bool collect : {true, false}) {
         const ScanResult exact =
-            scanWith(kind, BlockPaths::exactLoopOnly, data, size, collect, step, lineFeed);
+            scanWith(set, BlockPaths::exactLoopOnly, data, size, collect, step, lineFeed);
         if (exact.longest != want.longest || exact.dots != want.dots) std::abort();
         if (collect && !(exact.seen == want.seen)) std::abort();
         for (const BlockPaths paths : {BlockPaths::plainLines, BlockPaths::all}) {
-          if (!(scanWith(kind, paths, data, size, collect, step, lineFeed) == exact)) std::abort();
+          if (!(scanWith(set, paths, data, size, collect, step, lineFeed) == exact)) std::abort();
         }
       }
     }

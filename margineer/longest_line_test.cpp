@@ -167,9 +167,13 @@ TEST(LongestLineBlocks, EveryWayThroughABlockAgreesWithTheAlgorithm) {
   }
 }
 
-// Random texts of the bytes that matter and some that do not, in all lengths up to a few blocks.
+// Random texts of the bytes that matter and some that do not (zero bytes among them), in all
+// lengths up to a few blocks.
 TEST(LongestLineBlocks, RandomTextsAgreeWithTheAlgorithm) {
-  const std::string alphabet = "ab \t\b\r\n\x1a\x0c\x7f\x80\xff\x00";
+  // Spelt with its length, so that the zero byte at its end is one of its letters.
+  const char letters[] = "ab \t\b\r\n\x1a\x0c\x7f\x80\xff\x00";
+  const std::string alphabet(letters, sizeof letters - 1);
+  ASSERT_EQ(alphabet.back(), '\0');
   std::mt19937 random(12345);
   for (int round = 0; round < 3000; ++round) {
     const std::size_t size = random() % 400;

@@ -1,5 +1,5 @@
 // What the tests of the scan share: the algorithm read literally, byte by byte, and the scan
-// run with every set of masks this processor has and every way through a block.
+// run with every instruction set this processor has and every way through a block.
 #pragma once
 
 #include <string>
@@ -51,38 +51,30 @@ inline ScanResult referenceScan(const std::uint8_t* b, std::size_t n, std::size_
   return r;
 }
 
-/// Every set of masks this processor can compute.
-inline std::vector<ScanKind> availableScanKinds() {
-  std::vector<ScanKind> kinds{ScanKind::plain};
-  if (bestScanKind() != ScanKind::plain) kinds.push_back(ScanKind::sse2);
-  if (bestScanKind() == ScanKind::avx2) kinds.push_back(ScanKind::avx2);
-  return kinds;
-}
-
 inline void countScanDot(void* context) {
   ++*static_cast<std::size_t*>(context);
 }
 
-/// One scan with `kind` and `paths`; the byte set only when collect is true, dots only when
+/// One scan with `set` and `paths`; the byte set only when collect is true, dots only when
 /// step is not 0 (and then counted twice: by the calls and by the scan's own count).
-inline ScanResult scanWith(ScanKind kind, BlockPaths paths, const std::uint8_t* bytes,
+inline ScanResult scanWith(InstructionSet set, BlockPaths paths, const std::uint8_t* bytes,
                            std::size_t size, bool collect, std::size_t step,
                            LineFeedWidth lineFeed) {
   ScanResult r;
   std::size_t called = 0;
   ScanProgress progress{step, countScanDot, &called};
-  r.longest = findLongestLineWith(kind, paths, bytes, size, collect ? &r.seen : nullptr, lineFeed,
+  r.longest = findLongestLineWith(set, paths, bytes, size, collect ? &r.seen : nullptr, lineFeed,
                                   step != 0 ? &progress : nullptr);
   r.dots = called;
   if (progress.dotsWritten != called) r.dots = ~std::size_t{0};  // the two counts disagree
   return r;
 }
 
-/// How a scan with kind and paths differs from the reference, or "" when it does not.
-inline std::string scanDifference(ScanKind kind, BlockPaths paths, const std::uint8_t* bytes,
+/// How a scan with set and paths differs from the reference, or "" when it does not.
+inline std::string scanDifference(InstructionSet set, BlockPaths paths, const std::uint8_t* bytes,
                                   std::size_t size, std::size_t step, LineFeedWidth lineFeed) {
   const ScanResult want = referenceScan(bytes, size, step, lineFeed);
-  const ScanResult full = scanWith(kind, paths, bytes, size, true, step, lineFeed);
+  const ScanResult full = scanWith(set, paths, bytes, size, true, step, lineFeed);
   if (full.longest != want.longest) {
     return "longest " + std::to_string(full.longest) + ", want " + std::to_string(want.longest);
   }
@@ -90,25 +82,24 @@ inline std::string scanDifference(ScanKind kind, BlockPaths paths, const std::ui
   if (full.dots != want.dots) {
     return "dots " + std::to_string(full.dots) + ", want " + std::to_string(want.dots);
   }
-  if (scanWith(kind, paths, bytes, size, false, 0, lineFeed).longest != want.longest) {
+  if (scanWith(set, paths, bytes, size, false, 0, lineFeed).longest != want.longest) {
     return "longest without the byte set";
   }
   return "";
 }
 
-/// Every kind and every way through a block, against the reference; "" when all agree.
+/// Every instruction set and every way through a block, against the reference; "" when all agree.
 inline std::string everyScanDifference(const std::string& text, std::size_t step) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  for (const ScanKind kind : availableScanKinds()) {
+  for (const InstructionSet set : availableInstructionSets()) {
     for (const BlockPaths paths :
          {BlockPaths::exactLoopOnly, BlockPaths::plainLines, BlockPaths::all}) {
       for (const LineFeedWidth lineFeed : {LineFeedWidth::oneColumn, LineFeedWidth::noColumn}) {
         const std::string difference =
-            scanDifference(kind, paths, bytes, text.size(), step, lineFeed);
+            scanDifference(set, paths, bytes, text.size(), step, lineFeed);
         if (!difference.empty()) {
-          return "kind " + std::to_string(static_cast<int>(kind)) + ", paths " +
-                 std::to_string(static_cast<int>(paths)) + ", line feed " +
-                 std::to_string(static_cast<int>(lineFeed)) + ": " + difference;
+          return std::string(nameOf(set)) + ", paths " + std::to_string(static_cast<int>(paths)) +
+                 ", line feed " + std::to_string(static_cast<int>(lineFeed)) + ": " + difference;
         }
       }
     }

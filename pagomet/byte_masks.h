@@ -1,34 +1,28 @@
 // 64 bytes of text looked at together: the mask of where one byte value stands, whether any of
 // a few values stands anywhere, and a running count of one value over many blocks. One version per
-// instruction set, chosen at run time, and a plain one for any other processor.
+// instruction set, each there only in the units compiled for it, and a plain one everywhere.
+//
+// Only the units of one set include this (the line scanner's and its tests'): its contents have
+// internal linkage, so that each unit keeps the copy compiled with its own options.
 #pragma once
 
 #include <cstdint>
 
-#if defined(__x86_64__)
+#include "instruction_set.h"
+
+#if defined(__SSE2__) || defined(__AVX2__)
 #include <immintrin.h>
-#define PAGOMET_X86_MASKS 1
 #endif
 
-/// The instruction sets a Block64 comes in.
-enum class MaskKind { plain, sse2, avx2 };
-
-/// The best kind this processor runs.
-inline MaskKind bestMaskKind() {
-#if defined(PAGOMET_X86_MASKS)
-  if (__builtin_cpu_supports("avx2")) return MaskKind::avx2;
-  if (__builtin_cpu_supports("sse2")) return MaskKind::sse2;
-#endif
-  return MaskKind::plain;
-}
+namespace {
 
 /// 64 bytes from bytes (which must stay readable while the block is used). In a mask, bit i
 /// stands for byte i.
-template <MaskKind kKind>
+template <InstructionSet kSet>
 struct Block64;
 
 template <>
-struct Block64<MaskKind::plain> {
+struct Block64<InstructionSet::plain> {
   explicit Block64(const std::uint8_t* bytes) : bytes_(bytes) {}
 
   /// Where value stands.
@@ -58,21 +52,21 @@ struct Block64<MaskKind::plain> {
 /// How many times one byte value stood in the blocks added: for the vector kinds a count per
 /// byte lane, so that a block costs no mask; at most kMaxBlocks blocks between two totals, and
 /// at most two values added a block (in different bytes).
-template <MaskKind kKind>
+template <InstructionSet kSet>
 class ByteTally;
 
 template <>
-class ByteTally<MaskKind::plain> {
+class ByteTally<InstructionSet::plain> {
  public:
   static constexpr int kMaxBlocks = 1 << 20;
 
-  void add(const Block64<MaskKind::plain>& block, std::uint8_t value) {
+  void add(const Block64<InstructionSet::plain>& block, std::uint8_t value) {
     count_ += static_cast<std::uint64_t>(__builtin_popcountll(block.mask(value)));
   }
   /// Adds where value stands in block and previous does not stand in before (the 64 bytes
   /// that begin one byte earlier), that is, where value follows no previous.
-  void addUnlessAfter(const Block64<MaskKind::plain>& block, std::uint8_t value,
-                      const Block64<MaskKind::plain>& before, std::uint8_t previous) {
+  void addUnlessAfter(const Block64<InstructionSet::plain>& block, std::uint8_t value,
+                      const Block64<InstructionSet::plain>& before, std::uint8_t previous) {
     count_ += static_cast<std::uint64_t>(
         __builtin_popcountll(block.mask(value) & ~before.mask(previous)));
   }
@@ -82,15 +76,15 @@ class ByteTally<MaskKind::plain> {
   std::uint64_t count_ = 0;
 };
 
-#if defined(PAGOMET_X86_MASKS)
+#if defined(__SSE2__)
 template <>
-struct Block64<MaskKind::sse2> {
-  __attribute__((target("sse2"))) explicit Block64(const std::uint8_t* bytes) {
+struct Block64<InstructionSet::sse2> {
+  explicit Block64(const std::uint8_t* bytes) {
     for (int part = 0; part < 4; ++part)
       v_[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
   }
 
-  __attribute__((target("sse2"))) std::uint64_t mask(std::uint8_t value) const {
+  std::uint64_t mask(std::uint8_t value) const {
     const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
     std::uint64_t m = 0;
     for (int part = 0; part < 4; ++part) {
@@ -102,7 +96,7 @@ struct Block64<MaskKind::sse2> {
   }
 
   template <class... Values>
-  __attribute__((target("sse2"))) bool holdsAny(Values... values) const {
+  bool holdsAny(Values... values) const {
     __m128i found = _mm_setzero_si128();
     for (int part = 0; part < 4; ++part) {
       found = _mm_or_si128(
@@ -112,32 +106,27 @@ struct Block64<MaskKind::sse2> {
   }
 
   /// holdsAny(a, b) for two values below 128 whose low four bits differ.
-  __attribute__((target("sse2"))) bool holdsEither(std::uint8_t a, std::uint8_t b) const {
-    return holdsAny(a, b);
-  }
+  bool holdsEither(std::uint8_t a, std::uint8_t b) const { return holdsAny(a, b); }
 
  private:
-  friend class ByteTally<MaskKind::sse2>;
+  friend class ByteTally<InstructionSet::sse2>;
   __m128i v_[4];
 };
 
 template <>
-class ByteTally<MaskKind::sse2> {
+class ByteTally<InstructionSet::sse2> {
  public:
   static constexpr int kMaxBlocks = 63;  // each adds up to 4 to a lane
 
-  __attribute__((target("sse2"))) ByteTally() : lanes_(_mm_setzero_si128()) {}
+  ByteTally() : lanes_(_mm_setzero_si128()) {}
 
-  __attribute__((target("sse2"))) void add(const Block64<MaskKind::sse2>& block,
-                                           std::uint8_t value) {
+  void add(const Block64<InstructionSet::sse2>& block, std::uint8_t value) {
     const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
     for (int part = 0; part < 4; ++part)
       lanes_ = _mm_sub_epi8(lanes_, _mm_cmpeq_epi8(block.v_[part], wanted));
   }
-  __attribute__((target("sse2"))) void addUnlessAfter(const Block64<MaskKind::sse2>& block,
-                                                      std::uint8_t value,
-                                                      const Block64<MaskKind::sse2>& before,
-                                                      std::uint8_t previous) {
+  void addUnlessAfter(const Block64<InstructionSet::sse2>& block, std::uint8_t value,
+                      const Block64<InstructionSet::sse2>& before, std::uint8_t previous) {
     const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
     const __m128i after = _mm_set1_epi8(static_cast<char>(previous));
     for (int part = 0; part < 4; ++part) {
@@ -145,7 +134,7 @@ class ByteTally<MaskKind::sse2> {
                                                      _mm_cmpeq_epi8(block.v_[part], wanted)));
     }
   }
-  __attribute__((target("sse2"))) std::uint64_t total() const {
+  std::uint64_t total() const {
     const __m128i sums = _mm_sad_epu8(lanes_, _mm_setzero_si128());
     return static_cast<std::uint64_t>(_mm_cvtsi128_si64(sums)) +
            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
@@ -155,13 +144,16 @@ class ByteTally<MaskKind::sse2> {
   __m128i lanes_;
 };
 
+#endif
+
+#if defined(__AVX2__)
 template <>
-struct Block64<MaskKind::avx2> {
-  __attribute__((target("avx2"))) explicit Block64(const std::uint8_t* bytes)
+struct Block64<InstructionSet::avx2> {
+  explicit Block64(const std::uint8_t* bytes)
       : low_(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes))),
         high_(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32))) {}
 
-  __attribute__((target("avx2"))) std::uint64_t mask(std::uint8_t value) const {
+  std::uint64_t mask(std::uint8_t value) const {
     const __m256i wanted = _mm256_set1_epi8(static_cast<char>(value));
     const auto low =
         static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low_, wanted)));
@@ -172,7 +164,7 @@ struct Block64<MaskKind::avx2> {
 
   // One test of the whole block, with no mask taken out of the vectors.
   template <class... Values>
-  __attribute__((target("avx2"))) bool holdsAny(Values... values) const {
+  bool holdsAny(Values... values) const {
     const __m256i found = ((_mm256_cmpeq_epi8(low_, _mm256_set1_epi8(static_cast<char>(values))) |
                             _mm256_cmpeq_epi8(high_, _mm256_set1_epi8(static_cast<char>(values)))) |
                            ...);
@@ -182,7 +174,7 @@ struct Block64<MaskKind::avx2> {
   // Each byte is looked up by its low four bits in a table that holds a or b where their low
   // bits stand, and elsewhere a value with other low bits: only a and b find themselves (a byte
   // of 128 or more looks up 0).
-  __attribute__((target("avx2"))) bool holdsEither(std::uint8_t a, std::uint8_t b) const {
+  bool holdsEither(std::uint8_t a, std::uint8_t b) const {
     alignas(16) std::uint8_t table[16];
     for (int i = 0; i < 16; ++i)
       table[i] = static_cast<std::uint8_t>((i + 1) & 15);
@@ -197,28 +189,25 @@ struct Block64<MaskKind::avx2> {
   }
 
  private:
-  friend class ByteTally<MaskKind::avx2>;
+  friend class ByteTally<InstructionSet::avx2>;
   __m256i low_;
   __m256i high_;
 };
 
 template <>
-class ByteTally<MaskKind::avx2> {
+class ByteTally<InstructionSet::avx2> {
  public:
   static constexpr int kMaxBlocks = 127;  // each adds up to 2 to a lane
 
-  __attribute__((target("avx2"))) ByteTally() : lanes_(_mm256_setzero_si256()) {}
+  ByteTally() : lanes_(_mm256_setzero_si256()) {}
 
-  __attribute__((target("avx2"))) void add(const Block64<MaskKind::avx2>& block,
-                                           std::uint8_t value) {
+  void add(const Block64<InstructionSet::avx2>& block, std::uint8_t value) {
     const __m256i wanted = _mm256_set1_epi8(static_cast<char>(value));
     lanes_ = _mm256_sub_epi8(lanes_, _mm256_cmpeq_epi8(block.low_, wanted));
     lanes_ = _mm256_sub_epi8(lanes_, _mm256_cmpeq_epi8(block.high_, wanted));
   }
-  __attribute__((target("avx2"))) void addUnlessAfter(const Block64<MaskKind::avx2>& block,
-                                                      std::uint8_t value,
-                                                      const Block64<MaskKind::avx2>& before,
-                                                      std::uint8_t previous) {
+  void addUnlessAfter(const Block64<InstructionSet::avx2>& block, std::uint8_t value,
+                      const Block64<InstructionSet::avx2>& before, std::uint8_t previous) {
     const __m256i wanted = _mm256_set1_epi8(static_cast<char>(value));
     const __m256i after = _mm256_set1_epi8(static_cast<char>(previous));
     lanes_ = _mm256_sub_epi8(lanes_, _mm256_andnot_si256(_mm256_cmpeq_epi8(before.low_, after),
@@ -226,7 +215,7 @@ class ByteTally<MaskKind::avx2> {
     lanes_ = _mm256_sub_epi8(lanes_, _mm256_andnot_si256(_mm256_cmpeq_epi8(before.high_, after),
                                                          _mm256_cmpeq_epi8(block.high_, wanted)));
   }
-  __attribute__((target("avx2"))) std::uint64_t total() const {
+  std::uint64_t total() const {
     const __m256i sums = _mm256_sad_epu8(lanes_, _mm256_setzero_si256());
     const __m128i half =
         _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
@@ -238,3 +227,5 @@ class ByteTally<MaskKind::avx2> {
   __m256i lanes_;
 };
 #endif
+
+}  // namespace

@@ -17,28 +17,30 @@ void checkMasks(const std::string& text) {
   bytes.resize((bytes.size() + 63) / 64 * 64 + 64, 'x');
   for (std::size_t at = 0; at + 64 <= bytes.size(); at += 64) {
     const std::uint8_t* block = bytes.data() + at;
-    for (const MaskKind kind : availableKinds()) {
+    for (const InstructionSet set : availableInstructionSets()) {
+      const BlockProbe probe = blockProbeOf(set);
       for (const std::uint8_t value : {'\r', '\n', '\f', '\x1a'}) {
-        if (blockMask(kind, block, value) != referenceMask(block, value)) std::abort();
+        if (probe.mask(block, value) != referenceMask(block, value)) std::abort();
       }
-      for (int set = 0; set < 3; ++set) {
+      for (const ByteQuery query : kByteQueries) {
         std::uint64_t any = 0;
-        for (const std::uint8_t value : holdsAnySet(set))
+        for (const std::uint8_t value : bytesOf(query))
           any |= referenceMask(block, value);
-        if (blockHoldsAny(kind, block, set) != (any != 0)) std::abort();
-        if (set < 2 && blockHoldsEither(kind, block, set) != (any != 0)) std::abort();
+        if (probe.holdsAny(block, query) != (any != 0)) std::abort();
+        if (askedEither(query) && probe.holdsEither(block, query) != (any != 0)) std::abort();
       }
     }
   }
   // The line-end tallies over all blocks of the text, as many at a time as a tally takes.
   const int blocks = static_cast<int>(bytes.size() / 64);
-  for (const MaskKind kind : availableKinds()) {
+  for (const InstructionSet set : availableInstructionSets()) {
+    const BlockProbe probe = blockProbeOf(set);
     for (const std::uint8_t value : {'\r', '\n'}) {
       std::uint64_t want = 0;
       std::uint64_t got = 0;
-      for (int at = 0; at < blocks; at += tallyBlocks(kind)) {
-        const int count = std::min(tallyBlocks(kind), blocks - at);
-        got += blockTally(kind, bytes.data() + 64 * static_cast<std::size_t>(at), count, value);
+      for (int at = 0; at < blocks; at += probe.tallyBlocks) {
+        const int count = std::min(probe.tallyBlocks, blocks - at);
+        got += probe.tally(bytes.data() + 64 * static_cast<std::size_t>(at), count, value);
       }
       for (int i = 0; i < blocks; ++i)
         want += static_cast<std::uint64_t>(__builtin_popcountll(
@@ -48,10 +50,10 @@ void checkMasks(const std::string& text) {
     // Line feeds that follow no carriage return, the byte before each block in view.
     std::uint64_t want = 0;
     std::uint64_t got = 0;
-    for (int at = 0; at + 1 < blocks; at += tallyBlocks(kind)) {
-      const int count = std::min(tallyBlocks(kind), blocks - 1 - at);
-      got += blockTallyUnlessAfter(kind, bytes.data() + 63 + 64 * static_cast<std::size_t>(at),
-                                   count, '\n', '\r');
+    for (int at = 0; at + 1 < blocks; at += probe.tallyBlocks) {
+      const int count = std::min(probe.tallyBlocks, blocks - 1 - at);
+      got += probe.tallyUnlessAfter(bytes.data() + 63 + 64 * static_cast<std::size_t>(at), count,
+                                    '\n', '\r');
     }
     for (std::size_t i = 64; i < 64 * static_cast<std::size_t>(blocks); ++i)
       want += bytes[i] == '\n' && bytes[i - 1] != '\r';
@@ -68,10 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkMasks(text);
   for (const bool lineFeedsEndLines : {false, true}) {
     const std::string want = referenceLines(text, lineFeedsEndLines);
-    for (const MaskKind kind : availableKinds()) {
+    for (const InstructionSet set : availableInstructionSets()) {
       for (const ScanPath path : {ScanPath::exact, ScanPath::fast}) {
-        if (scanWith({kind, blockSize, lineFeedsEndLines, path}, text) != want) std::abort();
-        if (scanWith({kind, text.size() + 1, lineFeedsEndLines, path}, text) != want) {
+        if (scanWith({set, blockSize, lineFeedsEndLines, path}, text) != want) std::abort();
+        if (scanWith({set, text.size() + 1, lineFeedsEndLines, path}, text) != want) {
           std::abort();
         }
       }

@@ -147,20 +147,21 @@ TEST(BlockMasks, EverySearchFindsTheBytesOfTheByteByByteLook) {
       b = round % 3 == 0 ? static_cast<std::uint8_t>(random())
                          : interesting[random() % (round % 2 == 0 ? 8 : 4 + round % 5)];
     }
-    for (const MaskKind kind : availableKinds()) {
+    for (const InstructionSet set : availableInstructionSets()) {
+      const BlockProbe probe = blockProbeOf(set);
       for (const std::uint8_t value : {'\r', '\n', '\f', '\x1a'}) {
-        ASSERT_EQ(blockMask(kind, bytes.data(), value), referenceMask(bytes.data(), value))
-            << "round " << round << ", value " << int{value};
+        ASSERT_EQ(probe.mask(bytes.data(), value), referenceMask(bytes.data(), value))
+            << nameOf(set) << ", round " << round << ", value " << int{value};
       }
-      for (int set = 0; set < 3; ++set) {
+      for (const ByteQuery query : kByteQueries) {
         std::uint64_t any = 0;
-        for (const std::uint8_t value : holdsAnySet(set))
+        for (const std::uint8_t value : bytesOf(query))
           any |= referenceMask(bytes.data(), value);
-        ASSERT_EQ(blockHoldsAny(kind, bytes.data(), set), any != 0)
-            << "round " << round << ", set " << set;
-        if (set < 2) {
-          ASSERT_EQ(blockHoldsEither(kind, bytes.data(), set), any != 0)
-              << "round " << round << ", set " << set;
+        ASSERT_EQ(probe.holdsAny(bytes.data(), query), any != 0)
+            << nameOf(set) << ", round " << round << ", query " << static_cast<int>(query);
+        if (askedEither(query)) {
+          ASSERT_EQ(probe.holdsEither(bytes.data(), query), any != 0)
+              << nameOf(set) << ", round " << round << ", query " << static_cast<int>(query);
         }
       }
     }
@@ -169,18 +170,20 @@ TEST(BlockMasks, EverySearchFindsTheBytesOfTheByteByByteLook) {
 
 TEST(BlockMasks, EveryTallyCountsLikeTheByteByByteLook) {
   std::mt19937 random(5);
-  for (const MaskKind kind : availableKinds()) {
-    const int blocks = std::min(tallyBlocks(kind), 200);
+  for (const InstructionSet set : availableInstructionSets()) {
+    const BlockProbe probe = blockProbeOf(set);
+    const int blocks = std::min(probe.tallyBlocks, 200);
     // Every byte the value, as often as a tally may be added to: each lane at its fullest.
     std::vector<std::uint8_t> bytes(64 * static_cast<std::size_t>(blocks), '\r');
-    EXPECT_EQ(blockTally(kind, bytes.data(), blocks, '\r'), bytes.size());
+    EXPECT_EQ(probe.tally(bytes.data(), blocks, '\r'), bytes.size()) << nameOf(set);
     for (int round = 0; round < 50; ++round) {
       std::uint64_t want = 0;
       for (std::uint8_t& b : bytes) {
         b = random() % 3 == 0 ? '\r' : static_cast<std::uint8_t>(random());
         want += b == '\r';
       }
-      ASSERT_EQ(blockTally(kind, bytes.data(), blocks, '\r'), want) << "round " << round;
+      ASSERT_EQ(probe.tally(bytes.data(), blocks, '\r'), want)
+          << nameOf(set) << ", round " << round;
     }
   }
 }
@@ -188,19 +191,21 @@ TEST(BlockMasks, EveryTallyCountsLikeTheByteByByteLook) {
 TEST(BlockMasks, LineFeedsAfterNoCarriageReturnTallyLikeTheByteByByteLook) {
   std::mt19937 random(6);
   const char alphabet[] = {'\r', '\n', '\n', 'x'};
-  for (const MaskKind kind : availableKinds()) {
-    const int blocks = std::min(tallyBlocks(kind), 200);
+  for (const InstructionSet set : availableInstructionSets()) {
+    const BlockProbe probe = blockProbeOf(set);
+    const int blocks = std::min(probe.tallyBlocks, 200);
     // A byte before the blocks, then the blocks.
     std::vector<std::uint8_t> bytes(1 + 64 * static_cast<std::size_t>(blocks), '\n');
-    EXPECT_EQ(blockTallyUnlessAfter(kind, bytes.data(), blocks, '\n', '\r'), bytes.size() - 1);
+    EXPECT_EQ(probe.tallyUnlessAfter(bytes.data(), blocks, '\n', '\r'), bytes.size() - 1)
+        << nameOf(set);
     for (int round = 0; round < 50; ++round) {
       for (std::uint8_t& b : bytes)
         b = static_cast<std::uint8_t>(alphabet[random() % 4]);
       std::uint64_t want = 0;
       for (std::size_t i = 1; i < bytes.size(); ++i)
         want += bytes[i] == '\n' && bytes[i - 1] != '\r';
-      ASSERT_EQ(blockTallyUnlessAfter(kind, bytes.data(), blocks, '\n', '\r'), want)
-          << "round " << round;
+      ASSERT_EQ(probe.tallyUnlessAfter(bytes.data(), blocks, '\n', '\r'), want)
+          << nameOf(set) << ", round " << round;
     }
   }
 }

@@ -83,10 +83,6 @@ TEST(PageCountFormFeeds, ManyFormFeedLinesDoNotWrap) {
   EXPECT_EQ(pagesOf(lines(33000, "\f"), 66), 33000);
 }
 
-}  // namespace
-
-namespace {
-
 TEST(PageCountBatches, RunsOfLinesCountAsTheLinesOneByOne) {
   std::mt19937 random(7);
   const std::int16_t lengths[] = {66, 60, 1, 2, 0, -1, -32768, 32767, 32766, 100};

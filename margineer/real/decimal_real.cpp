@@ -2,9 +2,8 @@
 
 namespace {
 
-constexpr int kSignificantBits = 40;
-constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << (kSignificantBits - 1);
-constexpr int kExponentBias = 168;  // exponent byte minus this scales the 40-bit significand
+constexpr int kSignificantBits = DecimalReal::kFractionBits + 1;
+constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << DecimalReal::kFractionBits;
 
 int bitLength(Uint128 v) {
   const auto high = static_cast<std::uint64_t>(v >> 64);
@@ -68,7 +67,8 @@ std::optional<DecimalReal> DecimalReal::fromExact(bool negative, Uint128 magnitu
     magnitude <<= kSignificantBits - length;
     exponent -= kSignificantBits - length;
   }
-  const int exponentByte = exponent + kExponentBias;
+  // magnitude × 2^exponent is 1.fraction × 2^(exponent + kFractionBits).
+  const int exponentByte = exponent + DecimalReal::kFractionBits + DecimalReal::kExponentBias;
   if (exponentByte > 255) return std::nullopt;
   DecimalReal r;
   if (exponentByte < 1) return r;

@@ -7,10 +7,15 @@
 
 #include "uint128.h"
 
-/// A real of sign, 8-bit exponent (bias 129, 0 means zero) and 39 fraction bits under a hidden 1.
+/// A real of sign, 8-bit exponent (0 means zero) and 39 fraction bits under a hidden 1.
 class DecimalReal {
  public:
   using Bytes = std::array<std::uint8_t, 6>;
+
+  /// A nonzero value is 1.fraction × 2^(exponent byte − kExponentBias).
+  static constexpr int kExponentBias = 129;
+  /// The fraction bits under the hidden 1.
+  static constexpr int kFractionBits = 39;
 
   /// Plain zero.
   constexpr DecimalReal() = default;
@@ -32,7 +37,7 @@ class DecimalReal {
   /// The 40-bit significand with its hidden bit (0 for zero).
   std::uint64_t significand() const;
   /// The power of two by which the significand is scaled.
-  int binaryExponent() const { return static_cast<int>(exponent_) - 168; }
+  int binaryExponent() const { return static_cast<int>(exponent_) - kExponentBias - kFractionBits; }
 
   /// The value with its sign turned; zero stays plain zero.
   DecimalReal negated() const;

@@ -1,0 +1,8 @@
+// The block probe built for any processor.
+
+#include "byte_masks_probe.h"
+
+template <>
+BlockProbe blockProbe<InstructionSet::plain>() {
+  return Probe<InstructionSet::plain>::functions();
+}
