@@ -107,6 +107,10 @@ void writeErrorLine(std::string_view text) {
   }
 }
 
+bool errorIsTerminal() {
+  return isatty(STDERR_FILENO) == 1;
+}
+
 std::string_view nativeLineEnd() {
   return "\n";
 }

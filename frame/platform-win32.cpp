@@ -137,7 +137,20 @@ void writeErrorLine(std::string_view text) {
   std::string line(text);
   line.append(nativeLineEnd());
   DWORD written = 0;
+  DWORD mode = 0;
+  // A console shows UTF-16 whatever its code page, as on standard output.
+  if (GetConsoleMode(errors, &mode)) {
+    const std::wstring wide = wide_text::widen(line);
+    WriteConsoleW(errors, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    return;
+  }
   WriteFile(errors, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+
+bool errorIsTerminal() {
+  const HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  return usable(errors) && GetConsoleMode(errors, &mode);
 }
 
 std::string_view nativeLineEnd() {

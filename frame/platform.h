@@ -46,6 +46,9 @@ std::string writeFailureReason();
 /// Writes text and the line end of this system to standard error; a failure is ignored.
 void writeErrorLine(std::string_view text);
 
+/// True when standard error is a terminal (a console on Windows), so that a person reads it.
+bool errorIsTerminal();
+
 /// The line end of this system's own text files (LF on POSIX, CR LF on Windows).
 std::string_view nativeLineEnd();
 

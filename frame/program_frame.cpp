@@ -73,6 +73,7 @@ void expandFilespecOrFail(Frame& frame, std::string_view filespec, platform::Sea
   standardOutput().keepPaceWith(platform::outputKind());
   const Arguments arguments(platform::commandArguments());
   Frame frame{profile, arguments, standardOutput(), FrameState{}};
+  if (platform::errorIsTerminal()) frame.state.hints.emplace();
   profile.hooks.initSettings(frame);
   // Alone on the command line, these two answer as a Linux user expects; anywhere else they
   // are filespecs like any other word.
@@ -118,26 +119,41 @@ void walkArguments(Frame& frame) {
   platform::SearchCache listings;
   frame.state.search = &listings;
   FileProcessor processor(frame);
+  SwitchHints* hints = frame.state.hints ? &*frame.state.hints : nullptr;
   int argIndex = frame.arguments.argumentCount();
   while (argIndex >= 1) {
     std::string_view argument = frame.arguments.argumentAt(argIndex);
     while (argIndex >= 1 && isModifier(argument)) {
-      frame.profile.hooks.applyModifier(frame, argument);
+      const SwitchOutcome outcome = frame.profile.hooks.applyModifier(frame, argument);
+      if (hints) hints->switchMet(argIndex, argument, outcome);
       --argIndex;
       if (argIndex >= 1) argument = frame.arguments.argumentAt(argIndex);
     }
-    if (argIndex < 1 && !frame.state.anyFileProcessed)
+    if (argIndex < 1 && !frame.state.anyFileProcessed) {
+      if (hints) hints->noFilespec();
       failRun(frame, "You must specify a filespec!");
+    }
     if (argIndex >= 1) {
+      if (hints) hints->filespecMet();
       expandFilespecOrFail(frame, argument, listings, processor);
       --argIndex;
     }
   }
+  if (hints) hints->walkEnded();
   frame.state.search = nullptr;
 }
 
 void endProgram(Frame& frame, int code) {
   frame.out.push();
+  // Last, below the report or the error, where a person at the terminal sees them.
+  if (frame.state.hints) {
+    try {
+      for (const std::string& line : frame.state.hints->lines(frame.profile.name))
+        platform::writeErrorLine(line);
+    } catch (const std::bad_alloc&) {
+      // Out of memory at the very end: the hints go, and the run ends as it would have.
+    }
+  }
   platform::exitProcess(code);
 }
 

@@ -1,18 +1,21 @@
 // The command-line frame: start-up, banner, help dispatch, the right-to-left walk and the exit.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "arguments.h"
 #include "output.h"
 #include "platform.h"
+#include "switch_hints.h"
 
 /// The frame's run state, shared with the program's hooks.
 struct FrameState {
   bool anyFileProcessed = false;  // set by the frame once processFile has returned
   std::string currentPath;
   platform::SearchCache* search = nullptr;  // what found currentPath, to open it with
+  std::optional<SwitchHints> hints;         // kept only while standard error is a terminal
 };
 
 struct Frame;
@@ -26,8 +29,8 @@ class ProgramHooks {
   virtual void showHelp(Frame& frame) = 0;
   /// Looks at every argument, left to right, for the program's global switch; writes nothing.
   virtual void prescanSwitches(Frame& frame) = 0;
-  /// Applies one argument that begins with `/`, met by the walk.
-  virtual void applyModifier(Frame& frame, std::string_view argument) = 0;
+  /// Applies one argument that begins with `/`, met by the walk, and says what became of it.
+  virtual SwitchOutcome applyModifier(Frame& frame, std::string_view argument) = 0;
   /// Handles the file named by currentPath (anyFileProcessed still tells whether it is the first).
   virtual void processFile(Frame& frame) = 0;
   /// Writes the closing lines and gives the exit code.
@@ -65,7 +68,7 @@ inline constexpr std::string_view kBannerCredit = "the margineer and pagomet dev
 /// or a filespec's search fails.
 void walkArguments(Frame& frame);
 
-/// Writes out what is buffered and ends the process with code.
+/// Writes out what is buffered, then the hints on the switches, and ends the process with code.
 [[noreturn]] void endProgram(Frame& frame, int code);
 
 /// Writes "E r r o r -- " + message on a line of its own and ends with the error exit code.

@@ -22,8 +22,16 @@ class RecordingHooks final : public ProgramHooks {
   void initSettings(Frame&) override { calls.push_back("init"); }
   void showHelp(Frame&) override { calls.push_back("help"); }
   void prescanSwitches(Frame&) override { calls.push_back("prescan"); }
-  void applyModifier(Frame&, std::string_view argument) override {
+  // The letter after the `/` says what became of the switch: W and P set a value each, G holds
+  // for the whole run, R has a number that breaks its rule, any other is unknown.
+  SwitchOutcome applyModifier(Frame&, std::string_view argument) override {
     calls.push_back("modifier " + std::string(argument));
+    const char letter = argument.size() > 1 ? argument[1] : '\0';
+    if (letter == 'W' || letter == 'w') return {SwitchEffect::setsValue, 0};
+    if (letter == 'P') return {SwitchEffect::setsValue, 1};
+    if (letter == 'G') return {SwitchEffect::runWide};
+    if (letter == 'R') return {SwitchEffect::refused};
+    return {SwitchEffect::unknown};
   }
   // The first file is told by anyFileProcessed, which the frame sets once processFile returns.
   void processFile(Frame& frame) override {
@@ -73,6 +81,16 @@ class WalkTest : public testing::Test {
     Frame frame{profile, arguments, out_, FrameState{}};
     walkArguments(frame);
     return hooks_.calls;
+  }
+
+  // The walk as it runs when standard error is a terminal; the lines on its switches.
+  std::vector<std::string> hintsOf(std::vector<std::string> given) {
+    const Arguments arguments(std::move(given));
+    const ProgramProfile profile{"test", "TITLE", 1, 7, hooks_};
+    Frame frame{profile, arguments, out_, FrameState{}};
+    frame.state.hints.emplace();
+    walkArguments(frame);
+    return frame.state.hints->lines(profile.name);
   }
 
  private:
@@ -142,6 +160,62 @@ TEST_F(WalkTest, AListingThatFailsPartWayIsADirectoryNotFound) {
 
 TEST_F(WalkTest, ModifiersAloneEndWithTheErrorCode) {
   EXPECT_EXIT(walk({"/A", "/B"}), testing::ExitedWithCode(7), "");
+}
+
+constexpr const char* kNoFilespec =
+    " applies to no filespec: a switch applies to the filespecs on its left";
+
+struct HintCase {
+  std::vector<std::string> arguments;
+  std::vector<std::string> hints;
+};
+
+TEST_F(WalkTest, HintsOnTheSwitchesThatChangedNothingInArgumentOrder) {
+  const HintCase cases[] = {
+      {{"/W1", "A.TXT"}, {std::string("test: /W1") + kNoFilespec}},
+      {{"A.TXT", "/W1", "/W2"}, {"test: /W2 applies to no filespec: /W1 on its left replaces it"}},
+      {{"A.TXT", "/W1", "/W2", "/w3"},
+       {"test: /W2 applies to no filespec: /W1 on its left replaces it",
+        "test: /w3 applies to no filespec: /W2 on its left replaces it"}},
+      // Replaced and then left with no filespec: the line says what came first.
+      {{"/W1", "/W2", "A.TXT"},
+       {std::string("test: /W1") + kNoFilespec,
+        "test: /W2 applies to no filespec: /W1 on its left replaces it"}},
+      {{"A.TXT", "/W1", "/P2"}, {}},
+      {{"A.TXT", "/W1", "B.TXT", "/W2"}, {}},
+      {{"/P1", "A.TXT", "/W1"}, {std::string("test: /P1") + kNoFilespec}},
+      {{"A.TXT", "/R1", "/Q", "/G"},
+       {"test: /R1 changes nothing: its number is not valid",
+        "test: /Q changes nothing: no such switch"}},
+      {{"/G", "/?", "A.TXT", "/?"}, {}},
+      {{"/P1", "A.TXT", "/X", "/W1", "/W2", "/R"},
+       {std::string("test: /P1") + kNoFilespec, "test: /X changes nothing: no such switch",
+        "test: /W2 applies to no filespec: /W1 on its left replaces it",
+        "test: /R changes nothing: its number is not valid"}},
+  };
+  for (const HintCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    EXPECT_EQ(hintsOf(c.arguments), c.hints);
+  }
+}
+
+// The error says there is no filespec: of the switches, only those that changed nothing for a
+// reason of their own keep their lines, written below it.
+TEST_F(WalkTest, WithNoFilespecOnlyTheRefusedAndUnknownSwitchesAreHinted) {
+  EXPECT_EXIT(hintsOf({"/W1", "/R1", "/W2", "/W3", "/Q"}), testing::ExitedWithCode(7),
+              "^E r r o r -- You must specify a filespec!\r\n"
+              "test: /R1 changes nothing: its number is not valid\n"
+              "test: /Q changes nothing: no such switch\n$");
+}
+
+// The walk never reaches the switches left of a filespec that matches nothing; those it met are
+// hinted, and the values before the filespec count as used.
+TEST_F(WalkTest, AFilespecThatMatchesNothingEndsWithTheHintsMetSoFar) {
+  EXPECT_EXIT(hintsOf({"/Q", "NOSUCH", "/W1", "/R1", "A.TXT", "/W2", "/W3"}),
+              testing::ExitedWithCode(7),
+              "^E r r o r -- File \"NOSUCH\" not found!\r\n"
+              "test: /R1 changes nothing: its number is not valid\n"
+              "test: /W3 applies to no filespec: /W2 on its left replaces it\n$");
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ class MargineerHooks final : public ProgramHooks {
   void initSettings(Frame&) override { initWidthSettings(run_); }
   void showHelp(Frame& frame) override { showWidthHelp(frame.out); }
   void prescanSwitches(Frame& frame) override { prescanWidthSwitches(run_, frame.arguments); }
-  void applyModifier(Frame&, std::string_view argument) override {
-    applyWidthModifier(run_, argument);
+  SwitchOutcome applyModifier(Frame&, std::string_view argument) override {
+    return applyWidthModifier(run_, argument);
   }
   void processFile(Frame& frame) override { measureFile(frame, run_); }
   int finishRun(Frame&) override { return widthExitCode(run_); }

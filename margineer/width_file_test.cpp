@@ -23,7 +23,7 @@ class NoHooks final : public ProgramHooks {
   void initSettings(Frame&) override {}
   void showHelp(Frame&) override {}
   void prescanSwitches(Frame&) override {}
-  void applyModifier(Frame&, std::string_view) override {}
+  SwitchOutcome applyModifier(Frame&, std::string_view) override { return {SwitchEffect::unknown}; }
   void processFile(Frame&) override {}
   int finishRun(Frame&) override { return 0; }
 };

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "arguments.h"
+#include "switch_hints.h"
 #include "width_run.h"
 
 /// Start values: page width 8.0, pitch 10.0, verbosity 1, a line feed one column, text read as
@@ -17,5 +18,6 @@ void initWidthSettings(WidthRun& run);
 void prescanWidthSwitches(WidthRun& run, const Arguments& arguments);
 
 /// Applies /W# or /P# met by the walk; anything else, or a number that breaks the rule, does
-/// nothing.
-void applyWidthModifier(WidthRun& run, std::string_view argument);
+/// nothing. Says what became of the switch: the page width or the pitch set, run-wide (/U and a
+/// valid /V#), refused (a number of /W, /P or /V that breaks its rule) or unknown.
+SwitchOutcome applyWidthModifier(WidthRun& run, std::string_view argument);

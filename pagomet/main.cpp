@@ -12,8 +12,8 @@ class PagometHooks final : public ProgramHooks {
   void initSettings(Frame&) override { initPageSettings(run_); }
   void showHelp(Frame& frame) override { showPageHelp(frame.out); }
   void prescanSwitches(Frame& frame) override { prescanPageSwitches(run_, frame.arguments); }
-  void applyModifier(Frame& frame, std::string_view argument) override {
-    applyPageLength(frame, run_, argument);
+  SwitchOutcome applyModifier(Frame& frame, std::string_view argument) override {
+    return applyPageLength(frame, run_, argument);
   }
   void processFile(Frame& frame) override { countFile(frame, run_); }
   int finishRun(Frame& frame) override { return finishPageRun(frame, run_); }

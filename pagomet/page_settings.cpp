@@ -3,6 +3,23 @@
 #include "page_report.h"
 #include "parse_integer.h"
 
+namespace {
+
+bool isRunWideSwitch(std::string_view argument) {
+  return argument == "/S" || argument == "/s" || argument == "/U" || argument == "/u";
+}
+
+// A page length that breaks the rule still begins as a number does (`/6O`, `/+`, `/$G`);
+// anything else (`/Q5`, `/S2`, a lone `/`) is no switch of this program.
+bool beginsAsANumber(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  const char c = text[first];
+  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '$';
+}
+
+}  // namespace
+
 void initPageSettings(PageRun& run) {
   run.linesOnPage = 0;
   run.filePages = 0;
@@ -24,11 +41,14 @@ void prescanPageSwitches(PageRun& run, const Arguments& arguments) {
   }
 }
 
-void applyPageLength(Frame& frame, PageRun& run, std::string_view argument) {
+SwitchOutcome applyPageLength(Frame& frame, PageRun& run, std::string_view argument) {
   const std::int16_t old = run.linesPerPage;
   const IntegerResult parsed = parseInteger(argument.substr(1));
   if (parsed.ok) {
     run.linesPerPage = static_cast<std::int16_t>(static_cast<std::uint16_t>(parsed.value & 0xFFFF));
   }
   if (run.linesPerPage != old) printSubTotal(frame, run, old);
+  if (parsed.ok) return {SwitchEffect::setsValue};
+  if (isRunWideSwitch(argument)) return {SwitchEffect::runWide};
+  return {beginsAsANumber(argument.substr(1)) ? SwitchEffect::refused : SwitchEffect::unknown};
 }

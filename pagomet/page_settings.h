@@ -14,5 +14,7 @@ void initPageSettings(PageRun& run);
 void prescanPageSwitches(PageRun& run, const Arguments& arguments);
 
 /// Reads the number after the `/` as the page length (its low 16 bits); when that changes the
-/// page length, the files counted under the old one get their sub-total block.
-void applyPageLength(Frame& frame, PageRun& run, std::string_view argument);
+/// page length, the files counted under the old one get their sub-total block. Says what became
+/// of the switch: the page length set, run-wide (/S, /U), refused (a number that breaks its
+/// rule) or unknown (no number at all).
+SwitchOutcome applyPageLength(Frame& frame, PageRun& run, std::string_view argument);

@@ -48,7 +48,7 @@ class ChangingHooks final : public ProgramHooks {
   void initSettings(Frame&) override {}
   void showHelp(Frame&) override {}
   void prescanSwitches(Frame&) override {}
-  void applyModifier(Frame&, std::string_view) override {}
+  SwitchOutcome applyModifier(Frame&, std::string_view) override { return {SwitchEffect::unknown}; }
   void processFile(Frame& frame) override {
     if (!changed_) change_();
     changed_ = true;
@@ -251,7 +251,7 @@ class CountingHooks final : public ProgramHooks {
   void initSettings(Frame&) override { initPageSettings(run_); }
   void showHelp(Frame&) override {}
   void prescanSwitches(Frame&) override {}
-  void applyModifier(Frame&, std::string_view) override {}
+  SwitchOutcome applyModifier(Frame&, std::string_view) override { return {SwitchEffect::unknown}; }
   void processFile(Frame& frame) override {
     countFile(frame, run_);
     armed = !frame.state.anyFileProcessed;
