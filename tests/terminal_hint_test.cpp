@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -60,7 +61,10 @@ struct Terminal {
       return;
     }
     cfmakeraw(&raw);
-    if (tcsetattr(far, TCSANOW, &raw) != 0) failure = std::strerror(errno);
+    // Wide enough that a console drawn on it (Wine's) breaks no hint in two.
+    const winsize wide{50, 250, 0, 0};
+    if (tcsetattr(far, TCSANOW, &raw) != 0 || ioctl(far, TIOCSWINSZ, &wide) != 0)
+      failure = std::strerror(errno);
   }
   ~Terminal() {
     if (near >= 0) close(near);
@@ -127,6 +131,33 @@ Seen runWith(OnTerminal which, const std::string& program, const std::vector<std
   return seen;
 }
 
+// What the terminal showed. The Windows programs under Wine write to a console that Wine draws
+// on the terminal, with control sequences of its own (the cursor hidden and shown) between the
+// lines: those are taken out.
+std::string shown(const std::string& terminal) {
+  if (!e2e::onWindows()) return terminal;
+  std::string text;
+  for (std::size_t at = 0; at < terminal.size(); ++at) {
+    if (terminal[at] == '\x1b' && at + 1 < terminal.size() && terminal[at + 1] == '[') {
+      at += 2;
+      while (at < terminal.size() && !(terminal[at] >= '@' && terminal[at] <= '~'))
+        ++at;
+    } else {
+      text += terminal[at];
+    }
+  }
+  return text;
+}
+
+// The hints as a console shows them: each line ended as the system ends its lines.
+std::string onThisSystem(const std::string& hints) {
+  if (!e2e::onWindows()) return hints;
+  std::string text;
+  for (const char c : hints)
+    text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return text;
+}
+
 const std::vector<Fixture> kFiles = {{"A.TXT", "one\r\ntwo\r\n"},
                                      {"B.TXT", "a longer line of text\r\n\fthree\r\n"}};
 
@@ -161,10 +192,6 @@ void PrintTo(const HintRow& row, std::ostream* os) {
 class TerminalHints : public testing::TestWithParam<HintRow> {};
 
 TEST_P(TerminalHints, OnStandardErrorAloneAndOnlyAtATerminal) {
-  if (e2e::onWindows()) {
-    GTEST_SKIP() << "Wine gives a program whose standard error alone is a pseudo-terminal no "
-                    "console, and a console is what the Windows programs look for";
-  }
   if (const Terminal probe; !probe.failure.empty())
     GTEST_SKIP() << "no pseudo-terminal can be opened here: " << probe.failure;
   const HintRow& row = GetParam();
@@ -174,14 +201,14 @@ TEST_P(TerminalHints, OnStandardErrorAloneAndOnlyAtATerminal) {
   ASSERT_EQ(plain.errors, "");
 
   const Seen atTerminal = runWith(OnTerminal::errors, program, row.args, kFiles);
-  EXPECT_EQ(atTerminal.terminal, row.hints);
+  EXPECT_EQ(shown(atTerminal.terminal), onThisSystem(row.hints));
   EXPECT_EQ(atTerminal.file, plain.output);
   EXPECT_EQ(atTerminal.exitCode, row.exitCode);
 
   // A terminal on standard output is no reason for a hint on standard error.
   const Seen outputAtTerminal = runWith(OnTerminal::output, program, row.args, kFiles);
   EXPECT_EQ(outputAtTerminal.file, "");
-  EXPECT_EQ(outputAtTerminal.terminal, plain.output);
+  EXPECT_EQ(shown(outputAtTerminal.terminal), plain.output);
   EXPECT_EQ(outputAtTerminal.exitCode, row.exitCode);
 }
 
