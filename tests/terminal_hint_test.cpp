@@ -228,6 +228,12 @@ INSTANTIATE_TEST_SUITE_P(
         HintRow{"RefusedNumber", kP, {"A.TXT", "/6O"}, 0, refused(kP, "/6O")},
         HintRow{"RefusedHexadecimalNumber", kP, {"A.TXT", "/$1G"}, 0, refused(kP, "/$1G")},
         HintRow{"UnknownSwitch", kP, {"A.TXT", "/Q5"}, 0, unknown(kP, "/Q5")},
+        // A sign begins a number; a lone `/` is no switch at all.
+        HintRow{"SignAloneAndSlashAlone",
+                kP,
+                {"A.TXT", "/+", "/"},
+                0,
+                refused(kP, "/+") + unknown(kP, "/")},
         HintRow{"RunWideSwitchesWherever", kP, {"/S", "A.TXT", "/60", "B.TXT", "/u"}, 0, ""},
         HintRow{"HelpSwitchAmongOthers", kP, {"A.TXT", "/?"}, 0, ""},
         HintRow{"SeveralInArgumentOrder",
