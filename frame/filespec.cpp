@@ -1,7 +1,5 @@
 #include "filespec.h"
 
-#include "directory_prefix.h"
-
 ExpansionResult expandFilespec(std::string_view filespec, platform::SearchCache& cache,
                                FoundFileHandler& handler) {
   platform::DirectorySearch search(cache);
@@ -10,12 +8,8 @@ ExpansionResult expandFilespec(std::string_view filespec, platform::SearchCache&
     return ExpansionResult::directoryNotFound;
   }
   if (result == platform::SearchResult::noMoreFiles) return ExpansionResult::noMatchingFile;
-  std::string path(directoryPrefix(filespec));
-  const std::size_t prefixLength = path.size();
   while (result == platform::SearchResult::found) {
-    path.resize(prefixLength);
-    path.append(search.foundName());
-    handler.handleFile(path);
+    handler.handleFile(search.found());
     result = search.findNext();
   }
   return ExpansionResult::filesHandled;

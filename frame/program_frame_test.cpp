@@ -26,7 +26,7 @@ class RecordingHooks final : public ProgramHooks {
     calls.push_back("modifier " + std::string(argument));
   }
   // The first file is told by anyFileProcessed, which the frame sets once processFile returns.
-  void processFile(Frame& frame) override {
+  void processFile(Frame& frame, const platform::FoundFile&) override {
     calls.push_back((frame.state.anyFileProcessed ? "file " : "first file ") +
                     frame.state.currentPath);
   }
