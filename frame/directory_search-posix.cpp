@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -412,6 +413,14 @@ bool InputFile::open(const FoundFile& file) {
   close();
   if (test_hooks::beforeOpen != nullptr) test_hooks::beforeOpen(file.path());
   const SearchedDirectory* in = file.directory();
+  if (in == nullptr) {
+    // Left open by close, so that the next opening reads on from where this one stops.
+    if (::fcntl(STDIN_FILENO, F_GETFD) < 0) return false;
+    handle_ = STDIN_FILENO;
+    standardInput_ = true;
+    ended_ = false;
+    return true;
+  }
   // The name is the end of the path, and so a string of its own.
   const char* name = file.path().c_str() + (file.path().size() - file.name().size());
   // Looked up at each try: a try that finds no descriptor left may close the searched directory.
@@ -441,17 +450,40 @@ bool InputFile::open(const FoundFile& file) {
 }
 
 std::int64_t InputFile::read(void* buffer, std::size_t size) {
-  for (;;) {
-    pollUserBreak();
-    const ssize_t got = ::read(static_cast<int>(handle_), buffer, size);
-    if (got >= 0) return got;
-    if (errno != EINTR) return -1;
+  if (!standardInput_) {
+    for (;;) {
+      pollUserBreak();
+      const ssize_t got = ::read(static_cast<int>(handle_), buffer, size);
+      if (got >= 0) return got;
+      if (errno != EINTR) return -1;
+    }
   }
+  // A pipe or a terminal gives what it has: the request is filled by as many reads as it takes,
+  // and no byte beyond it is taken, so that the next opening reads on from there. Once the end
+  // is read, a terminal is not asked again in this opening.
+  std::size_t got = 0;
+  while (got < size && !ended_) {
+    pollUserBreak();
+    const ssize_t part = ::read(STDIN_FILENO, static_cast<char*>(buffer) + got, size - got);
+    if (part > 0) {
+      got += static_cast<std::size_t>(part);
+    } else if (part == 0) {
+      ended_ = true;
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      // Standard input shared with a process that made it non-blocking: wait for its bytes.
+      pollfd ready{STDIN_FILENO, POLLIN, 0};
+      ::poll(&ready, 1, -1);
+    } else if (errno != EINTR) {
+      return -1;
+    }
+  }
+  return static_cast<std::int64_t>(got);
 }
 
 void InputFile::close() {
-  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+  if (handle_ >= 0 && !standardInput_) ::close(static_cast<int>(handle_));
   handle_ = -1;
+  standardInput_ = false;
 }
 
 }  // namespace platform

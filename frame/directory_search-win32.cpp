@@ -157,6 +157,16 @@ const FoundFile& DirectorySearch::found() const {
 bool InputFile::open(const FoundFile& found) {
   close();
   if (test_hooks::beforeOpen != nullptr) test_hooks::beforeOpen(found.path());
+  if (found.directory() == nullptr) {
+    // The handle itself, in binary: no C runtime between; left open by close, so that the next
+    // opening reads on from where this one stops.
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (input == INVALID_HANDLE_VALUE || input == nullptr) return false;
+    handle_ = reinterpret_cast<std::intptr_t>(input);
+    standardInput_ = true;
+    ended_ = false;
+    return true;
+  }
   const std::wstring path = found.directory()->longForm + widen(found.name());
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -174,18 +184,39 @@ bool InputFile::open(const FoundFile& found) {
 }
 
 std::int64_t InputFile::read(void* buffer, std::size_t size) {
-  pollUserBreak();
   const DWORD want = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+  if (!standardInput_) {
+    pollUserBreak();
+    DWORD got = 0;
+    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, want, &got, nullptr)) {
+      return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+    }
+    return got;
+  }
+  // A pipe or a console gives what it has: the request is filled by as many reads as it takes,
+  // and no byte beyond it is taken, so that the next opening reads on from there. A pipe whose
+  // writer has gone is at its end; once the end is read, a console is not asked again in this
+  // opening.
   DWORD got = 0;
-  if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, want, &got, nullptr)) {
-    return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+  while (got < want && !ended_) {
+    pollUserBreak();
+    DWORD part = 0;
+    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), static_cast<char*>(buffer) + got, want - got,
+                  &part, nullptr)) {
+      if (GetLastError() != ERROR_BROKEN_PIPE) return -1;
+      ended_ = true;
+    } else if (part == 0) {
+      ended_ = true;
+    }
+    got += part;
   }
   return got;
 }
 
 void InputFile::close() {
-  if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  if (handle_ != -1 && !standardInput_) CloseHandle(reinterpret_cast<HANDLE>(handle_));
   handle_ = -1;
+  standardInput_ = false;
 }
 
 }  // namespace platform

@@ -2,6 +2,11 @@
 
 ExpansionResult expandFilespec(std::string_view filespec, platform::SearchCache& cache,
                                FoundFileHandler& handler) {
+  // As other tools take it: a file named `-` is reached as `./-`.
+  if (filespec == "-") {
+    handler.handleFile(platform::FoundFile::standardInput());
+    return ExpansionResult::filesHandled;
+  }
   platform::DirectorySearch search(cache);
   platform::SearchResult result = search.findFirst(filespec);
   if (result == platform::SearchResult::directoryNotFound) {

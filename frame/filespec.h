@@ -20,6 +20,7 @@ class FoundFileHandler {
 enum class ExpansionResult { filesHandled, noMatchingFile, directoryNotFound };
 
 /// Hands every file that filespec matches to handler, in search order, the search keeping its
-/// listings in cache; when the search fails, handles nothing and says why.
+/// listings in cache; when the search fails, handles nothing and says why. The filespec `-` is
+/// standard input.
 ExpansionResult expandFilespec(std::string_view filespec, platform::SearchCache& cache,
                                FoundFileHandler& handler);

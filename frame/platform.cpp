@@ -37,6 +37,12 @@ bool userBreakArrived() {
   return shared::userBreakArrived();
 }
 
+FoundFile FoundFile::standardInput() {
+  return FoundFile();
+}
+
+FoundFile::FoundFile() : path_(1, '-') {}
+
 FoundFile::FoundFile(const SearchedDirectory& directory, std::string_view prefix)
     : path_(prefix), nameAt_(prefix.size()), directory_(&directory) {}
 

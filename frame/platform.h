@@ -84,20 +84,23 @@ struct SearchedDirectory;
 /// stays valid while that search runs.
 class FoundFile {
  public:
+  /// Standard input, which the reports name `-`.
+  static FoundFile standardInput();
   /// The files found in directory, their paths beginning with prefix, the filespec's directory
   /// part as typed.
   FoundFile(const SearchedDirectory& directory, std::string_view prefix);
   /// Makes this the file name in the directory.
   void setName(std::string_view name);
 
-  /// The prefix followed by the found name.
+  /// The prefix followed by the found name; `-` for standard input.
   const std::string& path() const { return path_; }
   /// The part of path after the prefix.
   std::string_view name() const { return std::string_view(path_).substr(nameAt_); }
-  /// Where the search found the file.
+  /// Where the search found the file; nullptr for standard input.
   const SearchedDirectory* directory() const { return directory_; }
 
  private:
+  FoundFile();  // standard input
   std::string path_;
   std::size_t nameAt_ = 0;
   const SearchedDirectory* directory_ = nullptr;
@@ -156,16 +159,19 @@ class InputFile {
   /// Opens file for reading; false when it cannot be opened or holds no ordinary file (a
   /// directory, a FIFO, a device). A found file is opened relative to its search's directory, of
   /// any depth, and when the system has no descriptor left, the directories the search keeps open
-  /// give theirs up.
+  /// give theirs up. Standard input is read as it is, whatever it is, and stays open, so that
+  /// its next opening reads on from where this one stopped.
   bool open(const FoundFile& file);
-  /// Reads up to size bytes in one request (for a regular file, fewer only at its end);
-  /// 0 at the end of the file, -1 when reading fails.
+  /// Reads up to size bytes, fewer only at the end of the file: from a file in one request, from
+  /// standard input in as many as it takes, and no byte more; 0 at the end, -1 when reading fails.
   std::int64_t read(void* buffer, std::size_t size);
-  /// Closes the file if it is open.
+  /// Closes the file if it is open; standard input is only let go.
   void close();
 
  private:
   std::intptr_t handle_ = -1;
+  bool standardInput_ = false;
+  bool ended_ = false;  // standard input has given its end in this opening
 };
 
 }  // namespace platform
