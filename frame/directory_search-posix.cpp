@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -309,6 +310,13 @@ struct SearchCache::Listings {
 SearchCache::SearchCache() : listings_(std::make_unique<Listings>()) {}
 SearchCache::~SearchCache() = default;
 
+// Where a search under way found its files: the kept or unkept listing, which its search keeps
+// alive, and the listings, which may take its descriptor back.
+struct SearchedDirectory {
+  SearchCache::Listings& listings;
+  Listing* listing;  // nullptr where the directory could not be listed: its files open by path
+};
+
 struct DirectorySearch::State {
   Listing* listing;  // nullptr in a directory that cannot be listed
   NamePattern pattern;
@@ -316,11 +324,15 @@ struct DirectorySearch::State {
   std::optional<SortedWalk> walk;         // a wildcard's walk over the whole listing
   std::vector<NameList::Entry> variants;  // a plain name's case variants, in byte order
   std::size_t nextVariant = 0;
-  std::string exactName;  // a plain name found by its spelling alone, where nothing was listed
-  std::string_view found;
+  SearchedDirectory directory;
+  FoundFile found;
 
-  State(Listing* l, std::string_view text)
-      : listing(l), pattern(text), hiddenMatch(!text.empty() && text.front() == '.') {}
+  State(SearchCache::Listings& listings, Listing* l, std::string_view prefix, std::string_view text)
+      : listing(l),
+        pattern(text),
+        hiddenMatch(!text.empty() && text.front() == '.'),
+        directory{listings, l},
+        found(directory, prefix) {}
 
   NameList::Entry nextCandidate() {
     if (walk) return walk->next();
@@ -331,18 +343,18 @@ struct DirectorySearch::State {
 DirectorySearch::DirectorySearch(SearchCache& cache) : cache_(cache) {}
 
 DirectorySearch::~DirectorySearch() {
-  if (state_ && cache_.listings_->current == state_->listing) cache_.listings_->current = nullptr;
+  if (state_ && cache_.listings().current == state_->listing) cache_.listings().current = nullptr;
 }
 
 SearchResult DirectorySearch::findFirst(std::string_view filespec) {
-  SearchCache::Listings& listings = *cache_.listings_;
+  SearchCache::Listings& listings = cache_.listings();
   listings.current = nullptr;
   state_.reset();
   const std::string_view prefix = directoryPrefix(filespec);
   const std::string_view pattern = filespec.substr(prefix.size());
   int error = 0;
   Listing* listing = listings.find(prefix, error);
-  state_ = std::make_unique<State>(listing, pattern);
+  state_ = std::make_unique<State>(listings, listing, prefix, pattern);
   if (listing == nullptr) {
     // A directory that may be passed through but not read still opens a plain name as typed.
     if (error != EACCES || !state_->pattern.isPlainName()) return SearchResult::directoryNotFound;
@@ -352,8 +364,7 @@ SearchResult DirectorySearch::findFirst(std::string_view filespec) {
       return errno == ENOENT ? SearchResult::noMoreFiles : SearchResult::directoryNotFound;
     }
     if (!S_ISREG(info.st_mode)) return SearchResult::noMoreFiles;
-    state_->exactName = pattern;
-    state_->found = state_->exactName;
+    state_->found.setName(pattern);
     return SearchResult::found;
   }
   if (state_->pattern.isPlainName()) {
@@ -388,33 +399,45 @@ SearchResult DirectorySearch::findNext() {
     if (name.front() == '.' && !state.hiddenMatch) continue;
     if (state.walk && !state.pattern.matches(name)) continue;
     if (names.flag(entry) && !state.listing->holdsOrdinaryFile(name)) continue;
-    state.found = name;
+    state.found.setName(name);
     return SearchResult::found;
   }
   return SearchResult::noMoreFiles;
 }
 
-std::string_view DirectorySearch::foundName() const {
-  return state_ ? state_->found : std::string_view();
+const FoundFile& DirectorySearch::found() const {
+  return state_->found;
 }
 
-bool InputFile::open(const std::string& path, SearchCache* searched) {
+bool InputFile::open(const FoundFile& file) {
   close();
-  if (test_hooks::beforeOpen != nullptr) test_hooks::beforeOpen(path);
-  SearchCache::Listings* listings = searched != nullptr ? searched->listings_.get() : nullptr;
-  const std::string_view directory = directoryPrefix(path);
-  const std::string_view name = std::string_view(path).substr(directory.size());
+  if (test_hooks::beforeOpen != nullptr) test_hooks::beforeOpen(file.path());
+  const SearchedDirectory* in = file.directory();
+  if (in == nullptr) {
+    // Left open by close, so that the next opening reads on from where this one stops.
+    if (::fcntl(STDIN_FILENO, F_GETFD) < 0) return false;
+    handle_ = STDIN_FILENO;
+    standardInput_ = true;
+    ended_ = false;
+    return true;
+  }
+  // The name is the end of the path, and so a string of its own.
+  const char* name = file.path().c_str() + (file.path().size() - file.name().size());
   // Looked up at each try: a try that finds no descriptor left may close the searched directory.
-  const auto openOnce = [listings, directory, name] {
-    const Listing* in = listings != nullptr ? listings->current : nullptr;
-    if (in != nullptr && in->fd >= 0 && in->prefix == directory) {
-      return openRetrying(in->fd, std::string(name).c_str(), kToRead);
+  const auto openOnce = [in, &file, name] {
+    if (in->listing != nullptr && in->listing->fd >= 0) {
+      return openRetrying(in->listing->fd, name, kToRead);
     }
-    return callByPath(directory, name, [](int at, const char* relative) {
-      return openRetrying(at, relative, kToRead);
-    });
+    if (file.path().size() < PATH_MAX) return openRetrying(AT_FDCWD, file.path().c_str(), kToRead);
+    const int at = openDirectory(
+        std::string_view(file.path()).substr(0, file.path().size() - file.name().size()),
+        kPassThrough);
+    if (at < 0) return -1;
+    const int fd = openRetrying(at, name, kToRead);
+    closeKeepingErrno(at);
+    return fd;
   };
-  const int fd = listings != nullptr ? listings->withDescriptor(openOnce) : openOnce();
+  const int fd = in->listings.withDescriptor(openOnce);
   if (fd < 0) return false;
   // What the search saw may have been replaced since: only an ordinary file is read.
   struct stat info {};
@@ -427,17 +450,40 @@ bool InputFile::open(const std::string& path, SearchCache* searched) {
 }
 
 std::int64_t InputFile::read(void* buffer, std::size_t size) {
-  for (;;) {
-    pollUserBreak();
-    const ssize_t got = ::read(static_cast<int>(handle_), buffer, size);
-    if (got >= 0) return got;
-    if (errno != EINTR) return -1;
+  if (!standardInput_) {
+    for (;;) {
+      pollUserBreak();
+      const ssize_t got = ::read(static_cast<int>(handle_), buffer, size);
+      if (got >= 0) return got;
+      if (errno != EINTR) return -1;
+    }
   }
+  // A pipe or a terminal gives what it has: the request is filled by as many reads as it takes,
+  // and no byte beyond it is taken, so that the next opening reads on from there. Once the end
+  // is read, a terminal is not asked again in this opening.
+  std::size_t got = 0;
+  while (got < size && !ended_) {
+    pollUserBreak();
+    const ssize_t part = ::read(STDIN_FILENO, static_cast<char*>(buffer) + got, size - got);
+    if (part > 0) {
+      got += static_cast<std::size_t>(part);
+    } else if (part == 0) {
+      ended_ = true;
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      // Standard input shared with a process that made it non-blocking: wait for its bytes.
+      pollfd ready{STDIN_FILENO, POLLIN, 0};
+      ::poll(&ready, 1, -1);
+    } else if (errno != EINTR) {
+      return -1;
+    }
+  }
+  return static_cast<std::int64_t>(got);
 }
 
 void InputFile::close() {
-  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+  if (handle_ >= 0 && !standardInput_) ::close(static_cast<int>(handle_));
   handle_ = -1;
+  standardInput_ = false;
 }
 
 }  // namespace platform

@@ -18,24 +18,24 @@ namespace {
 using wide_text::narrow;
 using wide_text::widen;
 
-// The `\\?\` form of path, which the system takes as it is, at any length: the directory part
-// made absolute, and the last part, a pattern or a name, kept exactly as it is (the ordinary form
-// would drop a final dot or blank, so `x.` and `y `, found by a search, could not be opened).
-std::wstring longForm(std::string_view path) {
-  const std::string_view directory = directoryPrefix(path);
+// The `\\?\` form of a directory part, which the system takes as it is, at any length: made
+// absolute and ending in `\`, for a last part, a pattern or a name, to be put after it exactly as
+// it is (the ordinary form would drop a final dot or blank, so `x.` and `y `, found by a search,
+// could not be opened). Where it cannot be made absolute, the directory part as it is.
+std::wstring longDirectory(std::string_view directory) {
   const std::wstring relative = directory.empty() ? std::wstring(L".") : widen(directory);
   const DWORD size = GetFullPathNameW(relative.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return widen(path);
+  if (size == 0) return widen(directory);
   std::wstring full(size, L'\0');
   full.resize(GetFullPathNameW(relative.c_str(), size, full.data(), nullptr));
-  if (full.empty()) return widen(path);
+  if (full.empty()) return widen(directory);
   if (full.back() != L'\\') full += L'\\';
   if (full.rfind(L"\\\\.\\", 0) == 0) {
     full.replace(0, 4, L"\\\\?\\");  // a device path: the same, unparsed
   } else if (full.rfind(L"\\\\?\\", 0) != 0) {
     full = full.rfind(L"\\\\", 0) == 0 ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
   }
-  return full + widen(path.substr(directory.size()));
+  return full;
 }
 
 // The path a search takes: the ordinary form while it is short enough, since the search's rule
@@ -44,7 +44,9 @@ std::wstring searchPath(std::string_view path) {
   // Room left for the 8.3 name that a directory's own path must leave.
   constexpr std::size_t kOrdinaryLength = MAX_PATH - 12;
   std::wstring wide = widen(path);
-  return wide.size() < kOrdinaryLength ? wide : longForm(path);
+  if (wide.size() < kOrdinaryLength) return wide;
+  const std::string_view directory = directoryPrefix(path);
+  return longDirectory(directory) + widen(path.substr(directory.size()));
 }
 
 bool isOrdinaryFile(DWORD attributes) {
@@ -81,18 +83,28 @@ struct SearchCache::Listings {};
 SearchCache::SearchCache() : listings_(std::make_unique<Listings>()) {}
 SearchCache::~SearchCache() = default;
 
+// The directory of a search, made absolute once for all of its files.
+struct SearchedDirectory {
+  std::wstring longForm;  // what longDirectory gives for the filespec's directory part
+};
+
 // The matches of one search, all found before the first is handed on, in the directory's order.
 struct DirectorySearch::State {
+  SearchedDirectory directory;
+  FoundFile found;
   NameList names{NameList::Order::asAdded};
   NameList::Entry next = NameList::kEnd;
-  std::string_view found;
+
+  explicit State(std::string_view prefix)
+      : directory{longDirectory(prefix)}, found(directory, prefix) {}
 };
 
 DirectorySearch::DirectorySearch(SearchCache& cache) : cache_(cache) {}
 DirectorySearch::~DirectorySearch() = default;
 
 SearchResult DirectorySearch::findFirst(std::string_view filespec) {
-  state_ = std::make_unique<State>();
+  const std::string_view prefix = directoryPrefix(filespec);
+  state_ = std::make_unique<State>(prefix);
   WIN32_FIND_DATAW found;
   const std::wstring spec = searchPath(filespec);
   HANDLE search = entryMayBeRead() ? FindFirstFileW(spec.c_str(), &found) : INVALID_HANDLE_VALUE;
@@ -104,7 +116,7 @@ SearchResult DirectorySearch::findFirst(std::string_view filespec) {
   }
   // A search that drops a final dot (Wine's) would take `*.` for `*`: the pattern's own rule
   // keeps what the Windows search means, the names without a dot.
-  const std::string_view pattern = filespec.substr(directoryPrefix(filespec).size());
+  const std::string_view pattern = filespec.substr(prefix.size());
   const bool finalDot = !pattern.empty() && pattern.back() == '.';
   const NamePattern dotRule(finalDot ? pattern : std::string_view());
   bool complete = true;
@@ -133,21 +145,31 @@ SearchResult DirectorySearch::findFirst(std::string_view filespec) {
 
 SearchResult DirectorySearch::findNext() {
   if (!state_ || state_->next == NameList::kEnd) return SearchResult::noMoreFiles;
-  state_->found = state_->names.name(state_->next);
+  state_->found.setName(state_->names.name(state_->next));
   state_->next = state_->names.next(state_->next);
   return SearchResult::found;
 }
 
-std::string_view DirectorySearch::foundName() const {
-  return state_ ? state_->found : std::string_view();
+const FoundFile& DirectorySearch::found() const {
+  return state_->found;
 }
 
-bool InputFile::open(const std::string& path, SearchCache*) {
+bool InputFile::open(const FoundFile& found) {
   close();
-  if (test_hooks::beforeOpen != nullptr) test_hooks::beforeOpen(path);
-  HANDLE file =
-      CreateFileW(longForm(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (test_hooks::beforeOpen != nullptr) test_hooks::beforeOpen(found.path());
+  if (found.directory() == nullptr) {
+    // The handle itself, in binary: no C runtime between; left open by close, so that the next
+    // opening reads on from where this one stops.
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (input == INVALID_HANDLE_VALUE || input == nullptr) return false;
+    handle_ = reinterpret_cast<std::intptr_t>(input);
+    standardInput_ = true;
+    ended_ = false;
+    return true;
+  }
+  const std::wstring path = found.directory()->longForm + widen(found.name());
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   // What the search saw may have been replaced since, or be a device under a file's name: only
   // an ordinary file on a disk is read.
@@ -162,18 +184,39 @@ bool InputFile::open(const std::string& path, SearchCache*) {
 }
 
 std::int64_t InputFile::read(void* buffer, std::size_t size) {
-  pollUserBreak();
   const DWORD want = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+  if (!standardInput_) {
+    pollUserBreak();
+    DWORD got = 0;
+    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, want, &got, nullptr)) {
+      return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+    }
+    return got;
+  }
+  // A pipe or a console gives what it has: the request is filled by as many reads as it takes,
+  // and no byte beyond it is taken, so that the next opening reads on from there. A pipe whose
+  // writer has gone is at its end; once the end is read, a console is not asked again in this
+  // opening.
   DWORD got = 0;
-  if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, want, &got, nullptr)) {
-    return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+  while (got < want && !ended_) {
+    pollUserBreak();
+    DWORD part = 0;
+    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), static_cast<char*>(buffer) + got, want - got,
+                  &part, nullptr)) {
+      if (GetLastError() != ERROR_BROKEN_PIPE) return -1;
+      ended_ = true;
+    } else if (part == 0) {
+      ended_ = true;
+    }
+    got += part;
   }
   return got;
 }
 
 void InputFile::close() {
-  if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  if (handle_ != -1 && !standardInput_) CloseHandle(reinterpret_cast<HANDLE>(handle_));
   handle_ = -1;
+  standardInput_ = false;
 }
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 // Filespec expansion: a path whose last part may hold `*` and `?`, turned into files.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "platform.h"
@@ -9,8 +8,9 @@
 /// Receives the files of an expansion, one at a time.
 class FoundFileHandler {
  public:
-  /// Handles the file at path: the filespec's directory prefix as typed, then the found name.
-  virtual void handleFile(const std::string& path) = 0;
+  /// Handles file, whose path is the filespec's directory prefix as typed, then the found name;
+  /// file is valid until the call returns.
+  virtual void handleFile(const platform::FoundFile& file) = 0;
 
  protected:
   ~FoundFileHandler() = default;
@@ -20,6 +20,7 @@ class FoundFileHandler {
 enum class ExpansionResult { filesHandled, noMatchingFile, directoryNotFound };
 
 /// Hands every file that filespec matches to handler, in search order, the search keeping its
-/// listings in cache; when the search fails, handles nothing and says why.
+/// listings in cache; when the search fails, handles nothing and says why. The filespec `-` is
+/// standard input.
 ExpansionResult expandFilespec(std::string_view filespec, platform::SearchCache& cache,
                                FoundFileHandler& handler);

@@ -37,4 +37,18 @@ bool userBreakArrived() {
   return shared::userBreakArrived();
 }
 
+FoundFile FoundFile::standardInput() {
+  return FoundFile();
+}
+
+FoundFile::FoundFile() : path_(1, '-') {}
+
+FoundFile::FoundFile(const SearchedDirectory& directory, std::string_view prefix)
+    : path_(prefix), nameAt_(prefix.size()), directory_(&directory) {}
+
+void FoundFile::setName(std::string_view name) {
+  path_.resize(nameAt_);
+  path_.append(name);
+}
+
 }  // namespace platform

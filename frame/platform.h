@@ -74,15 +74,44 @@ bool isDirectorySeparator(char c);
 
 /// What a directory search answers.
 enum class SearchResult {
-  found,              // a matching file: its name is foundName()
+  found,              // a matching file: found() is it
   noMoreFiles,        // nothing (more) matches
   directoryNotFound,  // the directory cannot be opened, or its listing fails part-way
 };
 
+/// The directory of a search under way, as each system's search knows it.
+struct SearchedDirectory;
+
+/// A file for a program to read: the path that its reports show, and the way the system reaches
+/// the file. A found file is reached through the directory of the search that found it, and
+/// stays valid while that search runs.
+class FoundFile {
+ public:
+  /// Standard input, which the reports name `-`.
+  static FoundFile standardInput();
+  /// The files found in directory, their paths beginning with prefix, the filespec's directory
+  /// part as typed.
+  FoundFile(const SearchedDirectory& directory, std::string_view prefix);
+  /// Makes this the file name in the directory.
+  void setName(std::string_view name);
+
+  /// The prefix followed by the found name; `-` for standard input.
+  const std::string& path() const { return path_; }
+  /// The part of path after the prefix.
+  std::string_view name() const { return std::string_view(path_).substr(nameAt_); }
+  /// Where the search found the file; nullptr for standard input.
+  const SearchedDirectory* directory() const { return directory_; }
+
+ private:
+  FoundFile();  // standard input
+  std::string path_;
+  std::size_t nameAt_ = 0;
+  const SearchedDirectory* directory_ = nullptr;
+};
+
 /// The directories that the searches of one run have listed, so that each is listed once while
-/// it stays unchanged and every later filespec in it costs only its own matches, and the
-/// directory of the search under way, whose files are opened relative to it; Windows' own search
-/// needs none of this.
+/// it stays unchanged and every later filespec in it costs only its own matches; Windows' own
+/// search needs none of this.
 class SearchCache {
  public:
   SearchCache();
@@ -90,16 +119,16 @@ class SearchCache {
   SearchCache(const SearchCache&) = delete;
   SearchCache& operator=(const SearchCache&) = delete;
 
- private:
-  friend class DirectorySearch;
-  friend class InputFile;
+  /// What each system's search keeps.
   struct Listings;
+  Listings& listings() { return *listings_; }
+
+ private:
   std::unique_ptr<Listings> listings_;
 };
 
 /// One directory search: the ordinary files that a filespec matches, one at a time, in byte order
-/// of their names on POSIX systems and in the directory's own order on Windows. While it runs,
-/// its files are opened relative to its directory.
+/// of their names on POSIX systems and in the directory's own order on Windows.
 class DirectorySearch {
  public:
   /// A search that keeps its listings in cache, which must outlive it.
@@ -108,12 +137,13 @@ class DirectorySearch {
   DirectorySearch(const DirectorySearch&) = delete;
   DirectorySearch& operator=(const DirectorySearch&) = delete;
 
-  /// Starts the search for filespec; found when a file matches, with its name in foundName().
+  /// Starts the search for filespec; found when a file matches, which found() then is.
   SearchResult findFirst(std::string_view filespec);
   /// Moves to the next match: found, or noMoreFiles after the last one.
   SearchResult findNext();
-  /// The name of the file found last, as the directory holds it (in UTF-8 on Windows).
-  std::string_view foundName() const;
+  /// The file found last, its name as the directory holds it (in UTF-8 on Windows); valid until
+  /// the next call of the search.
+  const FoundFile& found() const;
 
  private:
   struct State;
@@ -129,19 +159,22 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile() { close(); }
 
-  /// Opens path (the whole of it, of any length) for reading; false when it cannot be opened or
-  /// holds no ordinary file (a directory, a FIFO, a device). Given searched, a file that its
-  /// search under way found is opened relative to that search's directory, and when the system
-  /// has no descriptor left, the directories searched keeps open give theirs up.
-  bool open(const std::string& path, SearchCache* searched = nullptr);
-  /// Reads up to size bytes in one request (for a regular file, fewer only at its end);
-  /// 0 at the end of the file, -1 when reading fails.
+  /// Opens file for reading; false when it cannot be opened or holds no ordinary file (a
+  /// directory, a FIFO, a device). A found file is opened relative to its search's directory, of
+  /// any depth, and when the system has no descriptor left, the directories the search keeps open
+  /// give theirs up. Standard input is read as it is, whatever it is, and stays open, so that
+  /// its next opening reads on from where this one stopped.
+  bool open(const FoundFile& file);
+  /// Reads up to size bytes, fewer only at the end of the file: from a file in one request, from
+  /// standard input in as many as it takes, and no byte more; 0 at the end, -1 when reading fails.
   std::int64_t read(void* buffer, std::size_t size);
-  /// Closes the file if it is open.
+  /// Closes the file if it is open; standard input is only let go.
   void close();
 
  private:
   std::intptr_t handle_ = -1;
+  bool standardInput_ = false;
+  bool ended_ = false;  // standard input has given its end in this opening
 };
 
 }  // namespace platform

@@ -44,9 +44,9 @@ void writeBanner(Frame& frame) {
 class FileProcessor final : public FoundFileHandler {
  public:
   explicit FileProcessor(Frame& frame) : frame_(frame) {}
-  void handleFile(const std::string& path) override {
-    frame_.state.currentPath = path;
-    frame_.profile.hooks.processFile(frame_);
+  void handleFile(const platform::FoundFile& file) override {
+    frame_.state.currentPath = file.path();
+    frame_.profile.hooks.processFile(frame_, file);
     frame_.state.anyFileProcessed = true;
   }
 
@@ -117,7 +117,6 @@ void runProgram(const ProgramProfile& profile, int argc, char** argv) {
 
 void walkArguments(Frame& frame) {
   platform::SearchCache listings;
-  frame.state.search = &listings;
   FileProcessor processor(frame);
   SwitchHints* hints = frame.state.hints ? &*frame.state.hints : nullptr;
   int argIndex = frame.arguments.argumentCount();
@@ -140,7 +139,6 @@ void walkArguments(Frame& frame) {
     }
   }
   if (hints) hints->walkEnded();
-  frame.state.search = nullptr;
 }
 
 void endProgram(Frame& frame, int code) {

@@ -12,10 +12,9 @@
 
 /// The frame's run state, shared with the program's hooks.
 struct FrameState {
-  bool anyFileProcessed = false;  // set by the frame once processFile has returned
-  std::string currentPath;
-  platform::SearchCache* search = nullptr;  // what found currentPath, to open it with
-  std::optional<SwitchHints> hints;         // kept only while standard error is a terminal
+  bool anyFileProcessed = false;     // set by the frame once processFile has returned
+  std::string currentPath;           // the path of the file processFile handles, as reports show it
+  std::optional<SwitchHints> hints;  // kept only while standard error is a terminal
 };
 
 struct Frame;
@@ -31,8 +30,9 @@ class ProgramHooks {
   virtual void prescanSwitches(Frame& frame) = 0;
   /// Applies one argument that begins with `/`, met by the walk, and says what became of it.
   virtual SwitchOutcome applyModifier(Frame& frame, std::string_view argument) = 0;
-  /// Handles the file named by currentPath (anyFileProcessed still tells whether it is the first).
-  virtual void processFile(Frame& frame) = 0;
+  /// Handles file, whose path is currentPath (anyFileProcessed still tells whether it is the
+  /// first); file is valid until the call returns.
+  virtual void processFile(Frame& frame, const platform::FoundFile& file) = 0;
   /// Writes the closing lines and gives the exit code.
   virtual int finishRun(Frame& frame) = 0;
 

@@ -34,7 +34,7 @@ class RecordingHooks final : public ProgramHooks {
     return {SwitchEffect::unknown};
   }
   // The first file is told by anyFileProcessed, which the frame sets once processFile returns.
-  void processFile(Frame& frame) override {
+  void processFile(Frame& frame, const platform::FoundFile&) override {
     calls.push_back((frame.state.anyFileProcessed ? "file " : "first file ") +
                     frame.state.currentPath);
   }

@@ -15,7 +15,9 @@ class MargineerHooks final : public ProgramHooks {
   SwitchOutcome applyModifier(Frame&, std::string_view argument) override {
     return applyWidthModifier(run_, argument);
   }
-  void processFile(Frame& frame) override { measureFile(frame, run_); }
+  void processFile(Frame& frame, const platform::FoundFile& file) override {
+    measureFile(frame, run_, file);
+  }
   int finishRun(Frame&) override { return widthExitCode(run_); }
 
  private:

@@ -16,12 +16,12 @@ void beginStep(Frame& frame, std::string_view verb) {
   frame.out.push();
 }
 
-void openWidthFile(Frame& frame, WidthRun& run) {
+void openWidthFile(Frame& frame, WidthRun& run, const platform::FoundFile& file) {
   if ((run.verbosity == 0 && !frame.state.anyFileProcessed) || run.verbosity == 3) {
     frame.out.endLine();
   }
   if (showsProgress(run)) beginStep(frame, "Opening ");
-  if (!run.inputFile.open(frame.state.currentPath, frame.state.search)) failUnreadableFile(frame);
+  if (!run.inputFile.open(file)) failUnreadableFile(frame);
   run.longestLine = 0;
   if (showsProgress(run)) frame.out.write("done.").endLine();
 }
@@ -84,8 +84,8 @@ void scanWidthFile(Frame& frame, WidthRun& run) {
 
 }  // namespace
 
-void measureFile(Frame& frame, WidthRun& run) {
-  openWidthFile(frame, run);
+void measureFile(Frame& frame, WidthRun& run, const platform::FoundFile& file) {
+  openWidthFile(frame, run, file);
   readWidthFile(frame, run);
   closeWidthFile(frame, run);
   scanWidthFile(frame, run);

@@ -4,6 +4,6 @@
 #include "program_frame.h"
 #include "width_run.h"
 
-/// Opens, reads (the first 64000 bytes, in one read), closes and scans the file at
+/// Opens, reads (the first 64000 bytes, in one read), closes and scans file, whose path is
 /// currentPath, writing progress lines at verbosity 3 and above, then reports it.
-void measureFile(Frame& frame, WidthRun& run);
+void measureFile(Frame& frame, WidthRun& run, const platform::FoundFile& file);

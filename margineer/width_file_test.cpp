@@ -24,7 +24,7 @@ class NoHooks final : public ProgramHooks {
   void showHelp(Frame&) override {}
   void prescanSwitches(Frame&) override {}
   SwitchOutcome applyModifier(Frame&, std::string_view) override { return {SwitchEffect::unknown}; }
-  void processFile(Frame&) override {}
+  void processFile(Frame&, const platform::FoundFile&) override {}
   int finishRun(Frame&) override { return 0; }
 };
 
@@ -44,7 +44,10 @@ TEST(WidthFileProgress, EveryOpenPieceIsPushedAtOnce) {
   Frame frame{profile, arguments, out, FrameState{}};
   frame.state.currentPath = file.string();
   pushed.clear();
-  measureFile(frame, run);
+  platform::SearchCache cache;
+  platform::DirectorySearch search(cache);
+  ASSERT_EQ(search.findFirst(file.string()), platform::SearchResult::found);
+  measureFile(frame, run, search.found());
   out.push();
   std::filesystem::remove(file);
   const std::string path = file.string();

@@ -15,7 +15,9 @@ class PagometHooks final : public ProgramHooks {
   SwitchOutcome applyModifier(Frame& frame, std::string_view argument) override {
     return applyPageLength(frame, run_, argument);
   }
-  void processFile(Frame& frame) override { countFile(frame, run_); }
+  void processFile(Frame& frame, const platform::FoundFile& file) override {
+    countFile(frame, run_, file);
+  }
   int finishRun(Frame& frame) override { return finishPageRun(frame, run_); }
 
  private:

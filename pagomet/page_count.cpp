@@ -59,8 +59,8 @@ void PageCounter::finish() {
   }
 }
 
-void countFile(Frame& frame, PageRun& run) {
-  if (!run.textFile.open(frame.state.currentPath, frame.state.search)) failUnreadableFile(frame);
+void countFile(Frame& frame, PageRun& run, const platform::FoundFile& file) {
+  if (!run.textFile.open(file)) failUnreadableFile(frame);
   run.filePages = 0;
   ++run.totalFiles;
   ++run.subTotalFiles;

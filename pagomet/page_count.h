@@ -27,6 +27,6 @@ class PageCounter {
   bool lastLineHadFormFeed_ = false;
 };
 
-/// Opens, counts, closes and reports the file at currentPath; a file that cannot be read ends
-/// the run with the error exit.
-void countFile(Frame& frame, PageRun& run);
+/// Opens, counts, closes and reports file, whose path is currentPath; a file that cannot be read
+/// ends the run with the error exit.
+void countFile(Frame& frame, PageRun& run, const platform::FoundFile& file);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -98,6 +99,12 @@ Result run(const std::string& program, const std::vector<std::string>& args,
     if (pipe(pipeEnds) != 0) return {};
     close(pipeEnds[0]);  // nobody reads: every write of the program finds the pipe closed
   }
+  int inputEnds[2] = {-1, -1};
+  const fs::path inputPath = top / "stdin";
+  if (options.inputFrom == InputFrom::pipe && pipe(inputEnds) != 0) return {};
+  if (options.inputFrom == InputFrom::file) {
+    std::ofstream(inputPath, std::ios::binary) << options.input;
+  }
   int terminal = -1;
   if (options.output == OutputTo::terminal) {
     terminal = posix_openpt(O_RDWR | O_NOCTTY);
@@ -105,7 +112,15 @@ Result run(const std::string& program, const std::vector<std::string>& args,
   }
   const pid_t child = fork();
   if (child == 0) {
-    const int in = open("/dev/null", O_RDONLY);
+    int in = inputEnds[0];
+    if (options.inputFrom == InputFrom::file) {
+      in = open(inputPath.c_str(), O_RDONLY);
+    } else if (options.inputFrom == InputFrom::directory) {
+      in = open(work.c_str(), O_RDONLY | O_DIRECTORY);
+    } else if (options.inputFrom == InputFrom::nothing) {
+      in = open("/dev/null", O_RDONLY);
+    }
+    if (inputEnds[1] >= 0) close(inputEnds[1]);
     int out = -1;
     if (options.output == OutputTo::file) {
       out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -141,6 +156,24 @@ Result run(const std::string& program, const std::vector<std::string>& args,
     _exit(127);
   }
   if (options.output == OutputTo::closedPipe) close(pipeEnds[1]);
+  if (inputEnds[1] >= 0) {
+    // All of it, or as much as the program takes before it ends: what it leaves unread finds
+    // the pipe closed, which is no failure of the row.
+    close(inputEnds[0]);
+    struct sigaction ignore {};
+    struct sigaction before {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &before);
+    std::string_view rest = options.input;
+    while (!rest.empty()) {
+      const ssize_t written = write(inputEnds[1], rest.data(), rest.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) break;
+      rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+    close(inputEnds[1]);
+    sigaction(SIGPIPE, &before, nullptr);
+  }
   std::string shown;
   if (terminal >= 0) {
     // Read until the terminal closes (every holder of it has ended) or stays silent a while.
@@ -198,6 +231,8 @@ void expectCase(const std::string& program, const Case& c) {
   }
   RunOptions options;
   options.unprivileged = c.options.unprivileged;
+  options.inputFrom = c.options.inputFrom;
+  options.input = c.options.input;
   const Result result = run(program, c.args, c.files, options);
   const std::string expected = replaceAll(c.expectedOutput, kWorkDirectory, result.workDirectory);
   if (c.options.anyOrderOnWindows && onWindows()) {

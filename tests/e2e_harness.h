@@ -18,6 +18,14 @@ struct Fixture {
   unsigned mode = 0644;  // 0 makes a file nobody but a privileged user can read
 };
 
+/// Where a run's standard input comes from.
+enum class InputFrom {
+  nothing,    // /dev/null
+  pipe,       // a pipe, the input written into it and the pipe closed
+  file,       // a file holding the input, redirected in
+  directory,  // the directory the run is in, which opens but cannot be read
+};
+
 /// Which builds of the programs a row is for.
 enum class Systems { both, linuxOnly, windowsOnly };
 
@@ -29,6 +37,8 @@ struct RowOptions {
   // The Windows search hands matches on in the directory's own order: the same lines, in an
   // order of its own.
   bool anyOrderOnWindows = false;
+  InputFrom inputFrom = InputFrom::nothing;
+  std::string input = {};  // standard input, from inputFrom
 };
 
 /// One row of a table: the command line, the files, and everything the run must show.
@@ -82,6 +92,8 @@ struct RunOptions {
   int openFilesLimit = -1;     // RLIMIT_NOFILE, with only standard input, output and error open
   std::function<void(const std::filesystem::path& work)> prepare;  // lays out special files
   long addressSpaceLimitKiB = -1;  // RLIMIT_AS of the program, when not -1
+  InputFrom inputFrom = InputFrom::nothing;
+  std::string input = {};  // standard input, from inputFrom
 };
 
 /// Runs program with args (each one argv entry, kWorkDirectory replaced) in a fresh directory

@@ -41,7 +41,8 @@ platform::WriteStatus toStandardError(const char* data, std::size_t size) {
 template <class Run>
 class ChangingHooks final : public ProgramHooks {
  public:
-  ChangingHooks(std::function<void(Frame&, Run&)> process, std::function<void()> change)
+  ChangingHooks(std::function<void(Frame&, Run&, const platform::FoundFile&)> process,
+                std::function<void()> change)
       : process_(std::move(process)), change_(std::move(change)) {}
   Run run;
 
@@ -49,15 +50,15 @@ class ChangingHooks final : public ProgramHooks {
   void showHelp(Frame&) override {}
   void prescanSwitches(Frame&) override {}
   SwitchOutcome applyModifier(Frame&, std::string_view) override { return {SwitchEffect::unknown}; }
-  void processFile(Frame& frame) override {
+  void processFile(Frame& frame, const platform::FoundFile& file) override {
     if (!changed_) change_();
     changed_ = true;
-    process_(frame, run);
+    process_(frame, run, file);
   }
   int finishRun(Frame&) override { return 0; }
 
  private:
-  std::function<void(Frame&, Run&)> process_;
+  std::function<void(Frame&, Run&, const platform::FoundFile&)> process_;
   std::function<void()> change_;
   bool changed_ = false;
 };
@@ -93,8 +94,8 @@ class FileChangesTest : public testing::Test {
   // Walks with the program's step, the output on standard error for a death test.
   template <class Run>
   void walkWith(
-      void (*process)(Frame&, Run&), void (*init)(Run&), int errorCode, void (*change)() = [] {},
-      std::vector<std::string> given = {"*.TXT"}) {
+      void (*process)(Frame&, Run&, const platform::FoundFile&), void (*init)(Run&), int errorCode,
+      void (*change)() = [] {}, std::vector<std::string> given = {"*.TXT"}) {
     ChangingHooks<Run> hooks(process, change);
     init(hooks.run);
     Output out(toStandardError);
@@ -103,7 +104,8 @@ class FileChangesTest : public testing::Test {
 
   // Walks with B.TXT deleted at A.TXT's turn.
   template <class Run>
-  void walkDeletingTheSecond(void (*process)(Frame&, Run&), void (*init)(Run&), int errorCode) {
+  void walkDeletingTheSecond(void (*process)(Frame&, Run&, const platform::FoundFile&),
+                             void (*init)(Run&), int errorCode) {
     walkWith<Run>(process, init, errorCode, [] { fs::remove("B.TXT"); });
   }
 
@@ -112,13 +114,13 @@ class FileChangesTest : public testing::Test {
   fs::path previous_;
 };
 
-void measure(Frame& frame, WidthRun& run) {
+void measure(Frame& frame, WidthRun& run, const platform::FoundFile& file) {
   run.verbosity = 0;
-  measureFile(frame, run);
+  measureFile(frame, run, file);
 }
 
-void count(Frame& frame, PageRun& run) {
-  countFile(frame, run);
+void count(Frame& frame, PageRun& run, const platform::FoundFile& file) {
+  countFile(frame, run, file);
 }
 
 TEST_F(FileChangesTest, TruncatedFileIsMeasuredAsItNowIs) {
@@ -252,8 +254,8 @@ class CountingHooks final : public ProgramHooks {
   void showHelp(Frame&) override {}
   void prescanSwitches(Frame&) override {}
   SwitchOutcome applyModifier(Frame&, std::string_view) override { return {SwitchEffect::unknown}; }
-  void processFile(Frame& frame) override {
-    countFile(frame, run_);
+  void processFile(Frame& frame, const platform::FoundFile& file) override {
+    countFile(frame, run_, file);
     armed = !frame.state.anyFileProcessed;
   }
   int finishRun(Frame&) override { return 0; }

@@ -597,5 +597,86 @@ INSTANTIATE_TEST_SUITE_P(
              36}),
     CaseName());
 
+// `-` reads standard input, its bytes as they are: at most 64000 of them, and the next `-` reads
+// on from there.
+const std::string k64000AndALongerLine =
+    repeat("abcdefgh\r\n", 6400) + std::string(30, 'x') + "\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    StandardInput, MargineerTest,
+    testing::Values(
+        Case{"Piped",
+             {"-"},
+             {},
+             kMargineerBanner + fits("-", "8.0", 65, "6.5", "10.00", 8),
+             8,
+             {.inputFrom = InputFrom::pipe, .input = textOfWidth(65)}},
+        Case{"RedirectedFromAFile",
+             {"-", "/V3"},
+             {},
+             kMargineerBanner + lines({""}) + progress("-", 5, 5) +
+                 fits("-", "8.0", 3, "0.3", "10.00", 39),
+             39,
+             {.inputFrom = InputFrom::file, .input = "abc\r\n"}},
+        // Right to left: the first `-` measures 64000 bytes of 8 columns, the next the rest, the
+        // last the end.
+        Case{"PipedReadsNoFurtherThan64000Bytes",
+             {"-", "-", "-", "/V0"},
+             {},
+             kMargineerBanner + lines({"", "- is 8 characters (0.8 inches) wide.",
+                                       "- is 30 characters (3.0 inches) wide.",
+                                       "- is 0 characters (0.0 inches) wide."}),
+             40,
+             {.inputFrom = InputFrom::pipe, .input = k64000AndALongerLine}},
+        Case{"RedirectedReadsNoFurtherThan64000Bytes",
+             {"-", "-", "/V3"},
+             {},
+             kMargineerBanner + lines({""}) + progress("-", 64000) +
+                 fits("-", "8.0", 8, "0.8", "10.00", 36) + lines({""}) + progress("-", 32) +
+                 fits("-", "8.0", 30, "3.0", "10.00", 25),
+             25,
+             {.inputFrom = InputFrom::file, .input = k64000AndALongerLine}},
+        // A Ctrl-Z inside a line ends only the line, and CR LF stays two bytes: read in text
+        // mode, the text would end at the Ctrl-Z, or measure 6 with a lone line feed.
+        Case{"CtrlZAndCarriageReturnLineFeedAsInAFile",
+             {"-", "/V0"},
+             {},
+             kMargineerBanner + lines({"", "- is 5 characters (0.5 inches) wide."}),
+             38,
+             {.inputFrom = InputFrom::pipe,
+              .input = "abc\x1a"
+                       "defgh\r\nab\r\n"}},
+        Case{"Utf16UnderU",
+             {"-", "/U", "/V0"},
+             {},
+             kMargineerBanner + lines({"", "- is 6 characters (0.6 inches) wide."}),
+             37,
+             {.inputFrom = InputFrom::pipe, .input = utf16(u"日本語\r\nab\r\n", false)}},
+        Case{"NoArgumentsStillShowTheHelp",
+             {},
+             {},
+             kMargineerBanner + kHelp,
+             0,
+             {.inputFrom = InputFrom::pipe, .input = textOfWidth(65)}},
+        Case{"AFileNamedDashByItsPath",
+             {"./-", "/V0"},
+             {{"-", textOfWidth(12)}},
+             kMargineerBanner + lines({"", "./- is 12 characters (1.2 inches) wide."}),
+             34,
+             {.inputFrom = InputFrom::pipe, .input = textOfWidth(50)}},
+        Case{"AFileNamedDashByItsWindowsPath",
+             {".\\-", "/V0"},
+             {{"-", textOfWidth(12)}},
+             kMargineerBanner + lines({"", ".\\- is 12 characters (1.2 inches) wide."}),
+             34,
+             {.systems = Systems::windowsOnly}},
+        Case{"UnreadableIsAReadError",
+             {"-"},
+             {},
+             kMargineerBanner + lines({"E r r o r -- File \"-\" cannot be read!"}),
+             255,
+             {.systems = Systems::linuxOnly, .inputFrom = InputFrom::directory}}),
+    CaseName());
+
 }  // namespace
 }  // namespace e2e

@@ -2,13 +2,19 @@
 // change at an exact moment. All are unset in the programs.
 #pragma once
 
+// The frame library and its tests define this; a program that reaches for the header by its
+// folder fails to build all the same.
+#if !defined(FRAME_PLATFORM_PARTS)
+#error "the platform parts serve the frame's own files alone"
+#endif
+
 #include <string>
 
 namespace platform::test_hooks {
 
 /// Runs before each directory entry is read; false makes that read fail as a failing disk would.
 extern bool (*beforeDirectoryEntry)();
-/// Runs just before a file is opened, with the path given to InputFile::open.
+/// Runs just before a file is opened, with the path of the file given to InputFile::open.
 extern void (*beforeOpen)(const std::string& path);
 
 /// The system calls of the search that a test can make fail.

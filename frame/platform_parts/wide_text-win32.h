@@ -1,6 +1,12 @@
 // UTF-8 to and from the UTF-16 of the wide Windows functions; for the Windows platform files.
 #pragma once
 
+// The frame library and its tests define this; a program that reaches for the header by its
+// folder fails to build all the same.
+#if !defined(FRAME_PLATFORM_PARTS)
+#error "the platform parts serve the frame's own files alone"
+#endif
+
 #include <windows.h>
 
 #include <string>

@@ -1,6 +1,12 @@
 // What the platform implementations of every system share; included by them alone.
 #pragma once
 
+// The frame library and its tests define this; a program that reaches for the header by its
+// folder fails to build all the same.
+#if !defined(FRAME_PLATFORM_PARTS)
+#error "the platform parts serve the frame's own files alone"
+#endif
+
 #include <string>
 #include <vector>
 

@@ -1,6 +1,12 @@
 // How a Windows program's command line, one line of text, becomes its arguments.
 #pragma once
 
+// The frame library and its tests define this; a program that reaches for the header by its
+// folder fails to build all the same.
+#if !defined(FRAME_PLATFORM_PARTS)
+#error "the platform parts serve the frame's own files alone"
+#endif
+
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,6 +1,12 @@
 // UTF-8 text, handed over in pieces, turned into UTF-16 for the Windows console.
 #pragma once
 
+// The frame library and its tests define this; a program that reaches for the header by its
+// folder fails to build all the same.
+#if !defined(FRAME_PLATFORM_PARTS)
+#error "the platform parts serve the frame's own files alone"
+#endif
+
 #include <string>
 #include <string_view>
 
