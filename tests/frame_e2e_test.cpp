@@ -51,6 +51,15 @@ const std::vector<Fixture> kNameFiles = {
     {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.TXT", "j\r\n"},
 };
 
+// Names whose characters take more than one byte, and names that are no well-formed UTF-8 (a
+// surrogate's three bytes, a lead byte alone), which only Linux lets a name hold.
+const std::vector<Fixture> kCharacterFiles = {
+    {"caf\xc3\xa9.TXT", "c\f\r\nc\r\n"},
+    {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9ex.TXT", "j\r\n"},
+    {"a\xed\xa0\x80z", "s\r\n"},
+    {"b\xc3z", "d\r\n"},
+};
+
 // Names and folders with blanks, as today's systems give them.
 const std::vector<Fixture> kBlankFiles = {
     {"My Letter.txt", "l\r\n"},
@@ -248,6 +257,51 @@ INSTANTIATE_TEST_SUITE_P(
              kNameFiles,
              kPagometBanner + counted("caf\xc3\xa9.TXT", 2),
              0},
+        // A `?` takes one character, however many bytes it has; a byte that begins no
+        // well-formed sequence is a character by itself.
+        Case{"QuestionMarkTakesACharacterOfTwoBytes",
+             {"caf?.TXT"},
+             kCharacterFiles,
+             kPagometBanner + counted("caf\xc3\xa9.TXT", 2),
+             0,
+             {.systems = Systems::linuxOnly}},
+        Case{"QuestionMarkBeforeTheDotMayTakeNothing",
+             {"caf??.TXT"},
+             kCharacterFiles,
+             kPagometBanner + counted("caf\xc3\xa9.TXT", 2),
+             0,
+             {.systems = Systems::linuxOnly}},
+        Case{"ThreeQuestionMarksFindNoNameOfFourCharacters",
+             {"???.TXT"},
+             kCharacterFiles,
+             kPagometBanner + lines({"E r r o r -- File \"???.TXT\" not found!"}),
+             1,
+             {.systems = Systems::linuxOnly}},
+        Case{"FourQuestionMarksFindNamesOfFourCharacters",
+             {"????.TXT"},
+             kCharacterFiles,
+             kPagometBanner + counted("caf\xc3\xa9.TXT", 2) +
+                 counted("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9ex.TXT") + total(3, 2),
+             0,
+             {.systems = Systems::linuxOnly}},
+        Case{"SurrogateInANameIsThreeCharacters",
+             {"a?z"},
+             kCharacterFiles,
+             kPagometBanner + lines({"E r r o r -- File \"a?z\" not found!"}),
+             1,
+             {.systems = Systems::linuxOnly}},
+        Case{"SurrogateInANameIsFoundByThreeQuestionMarks",
+             {"a???z"},
+             kCharacterFiles,
+             kPagometBanner + counted("a\xed\xa0\x80z"),
+             0,
+             {.systems = Systems::linuxOnly}},
+        Case{"LeadByteAloneIsOneCharacter",
+             {"b?z"},
+             kCharacterFiles,
+             kPagometBanner + counted("b\xc3z"),
+             0,
+             {.systems = Systems::linuxOnly}},
         Case{"PathOfMoreThan260Characters",
              {kLongDirectory + "*.TXT", kLongDirectory + "notes.txt"},
              {{kLongDirectory + "NOTES.TXT", "n\r\n"}},
