@@ -293,7 +293,12 @@ struct SearchCache::Listings {
       closeKeepingErrno(fd);
       return false;
     }
-    DIR* dir = ::fdopendir(readFd >= 0 ? readFd : fd);
+    // fdopendir checks the descriptor with calls of its own, any of which a signal can
+    // interrupt; it takes nothing over until it succeeds, so it is made again whole.
+    DIR* dir;
+    do {
+      dir = ::fdopendir(readFd >= 0 ? readFd : fd);
+    } while (dir == nullptr && interrupted(-1));
     if (dir == nullptr) {
       if (readFd >= 0) closeKeepingErrno(readFd);
       closeKeepingErrno(fd);
