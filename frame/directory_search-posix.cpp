@@ -166,11 +166,23 @@ struct Listing {
     modified = info.st_mtim;
   }
 
-  // True while the kept directory is the one listed, unchanged since.
+  // True while the kept directory is the one listed, unchanged since, and the one its path
+  // leads to now: renamed away and another put under its name, it would still be open here.
   bool unchanged() const {
     struct stat info {};
-    return statusOf(fd, info) == 0 && info.st_dev == device && info.st_ino == inode &&
-           info.st_mtim.tv_sec == modified.tv_sec && info.st_mtim.tv_nsec == modified.tv_nsec;
+    if (statusOf(fd, info) != 0 || info.st_dev != device || info.st_ino != inode ||
+        info.st_mtim.tv_sec != modified.tv_sec || info.st_mtim.tv_nsec != modified.tv_nsec) {
+      return false;
+    }
+    struct stat now {};
+    const int result = callByPath(prefix, ".", [&now](int at, const char* path) {
+      int made;
+      do {
+        made = ::fstatat(at, path, &now, 0);
+      } while (interrupted(made));
+      return made;
+    });
+    return result == 0 && now.st_dev == device && now.st_ino == inode;
   }
 
   // Reads every entry, and closes dir; false when the directory cannot be read to its end.
@@ -294,7 +306,12 @@ struct SearchCache::Listings {
       closeKeepingErrno(fd);
       return false;
     }
-    DIR* dir = ::fdopendir(readFd >= 0 ? readFd : fd);
+    // fdopendir checks the descriptor with calls of its own, any of which a signal can
+    // interrupt; it takes nothing over until it succeeds, so it is made again whole.
+    DIR* dir;
+    do {
+      dir = ::fdopendir(readFd >= 0 ? readFd : fd);
+    } while (dir == nullptr && interrupted(-1));
     if (dir == nullptr) {
       if (readFd >= 0) closeKeepingErrno(readFd);
       closeKeepingErrno(fd);

@@ -75,6 +75,63 @@ bool entryMayBeRead() {
   return test_hooks::beforeDirectoryEntry == nullptr || test_hooks::beforeDirectoryEntry();
 }
 
+// True when the directory part of a filespec names a directory that is there.
+bool directoryIsThere(std::string_view directory) {
+  if (directory.empty()) return true;
+  const DWORD attributes = GetFileAttributesW(longDirectory(directory).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// True when names holds name already.
+bool holds(const NameList& names, std::string_view name) {
+  for (NameList::Entry e = names.first(); e != NameList::kEnd; e = names.next(e)) {
+    if (names.name(e) == name) return true;
+  }
+  return false;
+}
+
+// Adds the ordinary files that one search of spec finds to names, in the directory's order;
+// every name handed on must match keep, where keep is given. A name that one search of a few
+// found before (names held there are few) is not added again, when so asked.
+SearchResult searchInto(const std::wstring& spec, std::string_view directory,
+                        const NamePattern* keep, bool addedOnce, NameList& names) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = entryMayBeRead() ? FindFirstFileW(spec.c_str(), &found) : INVALID_HANDLE_VALUE;
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) {
+      return SearchResult::noMoreFiles;
+    }
+    // A character the system refuses in a name: no such file, unless it stands in the
+    // directory part, where it means no such directory, as it does on other systems.
+    if (error == ERROR_INVALID_NAME && directoryIsThere(directory)) {
+      return SearchResult::noMoreFiles;
+    }
+    return SearchResult::directoryNotFound;
+  }
+  bool complete = true;
+  for (;;) {
+    pollUserBreak();
+    const std::string name = narrow(found.cFileName);
+    if (isOrdinaryFile(found.dwFileAttributes) && !namesADevice(name) &&
+        name.size() <= NamePattern::kMaxNameLength && (keep == nullptr || keep->matches(name)) &&
+        (!addedOnce || !holds(names, name))) {
+      names.add(name, false);
+    }
+    if (!entryMayBeRead()) {
+      complete = false;
+      break;
+    }
+    if (!FindNextFileW(search, &found)) {
+      complete = GetLastError() == ERROR_NO_MORE_FILES;
+      break;
+    }
+  }
+  FindClose(search);
+  // A listing cut short is no list of the directory's files.
+  return complete ? SearchResult::found : SearchResult::directoryNotFound;
+}
+
 }  // namespace
 
 // The system's search finds a plain name without listing the directory: nothing is kept.
@@ -103,42 +160,32 @@ DirectorySearch::DirectorySearch(SearchCache& cache) : cache_(cache) {}
 DirectorySearch::~DirectorySearch() = default;
 
 SearchResult DirectorySearch::findFirst(std::string_view filespec) {
-  const std::string_view prefix = directoryPrefix(filespec);
-  state_ = std::make_unique<State>(prefix);
-  WIN32_FIND_DATAW found;
-  const std::wstring spec = searchPath(filespec);
-  HANDLE search = entryMayBeRead() ? FindFirstFileW(spec.c_str(), &found) : INVALID_HANDLE_VALUE;
-  if (search == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    const bool noMatch = error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES ||
-                         error == ERROR_INVALID_NAME;
-    return noMatch ? SearchResult::noMoreFiles : SearchResult::directoryNotFound;
+  const std::string_view directory = directoryPrefix(filespec);
+  state_ = std::make_unique<State>(directory);
+  const std::string_view pattern = filespec.substr(directory.size());
+  const NamePattern rule(pattern);
+  SearchResult result;
+  if (rule.isPlainName()) {
+    // The ordinary form drops a final dot or blank, and only while the path is short: a plain
+    // name is looked up as written, in the form that keeps it, at every length; a final dot
+    // also finds the name without it, when that holds no dot.
+    result = searchInto(state_->directory.longForm + widen(pattern), directory, nullptr, false,
+                        state_->names);
+    const std::string_view dotless = pattern.substr(0, pattern.size() - 1);
+    if (result != SearchResult::directoryNotFound && pattern.size() > 1 && pattern.back() == '.' &&
+        dotless.find('.') == std::string_view::npos) {
+      const SearchResult more = searchInto(state_->directory.longForm + widen(dotless), directory,
+                                           nullptr, true, state_->names);
+      if (more != SearchResult::noMoreFiles) result = more;
+    }
+  } else {
+    // A search that drops a final dot (Wine's) would take `*.` for `*`: the pattern's own rule
+    // keeps what the Windows search means, the names without a dot.
+    const bool finalDot = !pattern.empty() && pattern.back() == '.';
+    result = searchInto(searchPath(filespec), directory, finalDot ? &rule : nullptr, false,
+                        state_->names);
   }
-  // A search that drops a final dot (Wine's) would take `*.` for `*`: the pattern's own rule
-  // keeps what the Windows search means, the names without a dot.
-  const std::string_view pattern = filespec.substr(prefix.size());
-  const bool finalDot = !pattern.empty() && pattern.back() == '.';
-  const NamePattern dotRule(finalDot ? pattern : std::string_view());
-  bool complete = true;
-  for (;;) {
-    pollUserBreak();
-    const std::string name = narrow(found.cFileName);
-    if (isOrdinaryFile(found.dwFileAttributes) && !namesADevice(name) &&
-        name.size() <= NamePattern::kMaxNameLength && (!finalDot || dotRule.matches(name))) {
-      state_->names.add(name, false);
-    }
-    if (!entryMayBeRead()) {
-      complete = false;
-      break;
-    }
-    if (!FindNextFileW(search, &found)) {
-      complete = GetLastError() == ERROR_NO_MORE_FILES;
-      break;
-    }
-  }
-  FindClose(search);
-  // A listing cut short is no list of the directory's files.
-  if (!complete) return SearchResult::directoryNotFound;
+  if (result == SearchResult::directoryNotFound) return result;
   state_->next = state_->names.first();
   return findNext();
 }

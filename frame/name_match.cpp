@@ -1,8 +1,42 @@
 #include "name_match.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
+
+// The bytes of the character that starts at name[at]: a well-formed UTF-8 sequence is one
+// character, as the system's own search takes it; any other byte is one by itself. The range
+// of the second byte rules out overlong forms, surrogates and values above U+10FFFF.
+std::size_t characterLength(std::string_view name, std::size_t at) {
+  const auto byteAt = [name](std::size_t i) {
+    return i < name.size() ? static_cast<unsigned char>(name[i]) : 0;
+  };
+  const unsigned char lead = byteAt(at);
+  std::size_t length = 1;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 1;
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    const unsigned char next = byteAt(at + i);
+    if (next < low || next > high) return 1;
+    low = 0x80;
+    high = 0xBF;
+  }
+  return length;
+}
 
 // The name positions that the tokens read so far can reach: position j when they match the
 // first j characters of the name. Only positions from first to last are kept, so a step touches
@@ -22,27 +56,35 @@ class Reach {
     return end_ + 1 - first_;
   }
 
-  // Each position moved `by` further on; those beyond the name's end drop out.
-  std::size_t shift(std::size_t by) {
-    if (by > end_ - first_) return clear();
-    const std::size_t newLast = last_ + by <= end_ ? last_ + by : end_;
-    for (std::size_t j = newLast; j >= first_ + by; --j)
-      at_[j] = at_[j - by];
-    first_ += by;
-    last_ = newLast;
-    return newLast + 1 - first_;
+  // Each position moved `by` characters on; those that meet the name's end drop out. One
+  // character at a time, since a character's length depends on where it starts.
+  std::size_t shift(std::size_t by, std::string_view name) {
+    std::size_t looked = 0;
+    for (std::size_t k = 0; k < by && !empty(); ++k)
+      looked += shiftOne(name);
+    return looked;
   }
 
-  // Each position spread over itself and the next `by` ones.
-  std::size_t spread(std::size_t by) {
-    const std::size_t newLast = by <= end_ - last_ ? last_ + by : end_;
+  // Each position spread over itself and the next `by` characters, in one pass: distance_
+  // holds, for the last few positions, the fewest characters from a position reached before.
+  std::size_t spread(std::size_t by, std::string_view name) {
+    std::uint32_t distance[kLongestCharacter + 1];
+    std::size_t j = first_;
     std::size_t lastReached = first_;
-    for (std::size_t j = first_; j <= newLast; ++j) {
-      if (j <= last_ && at_[j]) lastReached = j;
-      at_[j] = j - lastReached <= by;
+    for (; j <= end_; ++j) {
+      std::uint32_t d = j <= last_ && at_[j] ? 0 : kFar;
+      for (std::size_t back = 1; back <= kLongestCharacter && back <= j - first_; ++back) {
+        const std::uint32_t from = distance[(j - back) % (kLongestCharacter + 1)];
+        if (from < by && from + 1 < d && characterLength(name, j - back) == back) d = from + 1;
+      }
+      distance[j % (kLongestCharacter + 1)] = d;
+      at_[j] = d != kFar;
+      if (at_[j]) lastReached = j;
+      // Nothing reaches further than the longest character beyond the last position reached.
+      if (j > last_ && j - lastReached >= kLongestCharacter) break;
     }
-    last_ = newLast;
-    return newLast + 1 - first_;
+    last_ = lastReached;
+    return (j <= end_ ? j : end_) + 1 - first_;
   }
 
   // Keeps the positions whose next name character folds to c, each moved one on.
@@ -66,6 +108,33 @@ class Reach {
 
  private:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kLongestCharacter = 4;
+  static constexpr std::uint32_t kFar = static_cast<std::uint32_t>(-1);
+
+  // Each position moved one character on. Highest first: a position moves only further on, so
+  // each is read before anything lands on it.
+  std::size_t shiftOne(std::string_view name) {
+    const std::size_t top = end_ - last_ < kLongestCharacter ? end_ : last_ + kLongestCharacter;
+    for (std::size_t j = last_ + 1; j <= top; ++j)
+      at_[j] = false;
+    std::size_t newFirst = kNone;
+    std::size_t newLast = 0;
+    for (std::size_t j = last_ + 1; j-- > first_;) {
+      const bool was = at_[j];
+      at_[j] = false;
+      if (!was || j == end_) continue;
+      const std::size_t to = j + characterLength(name, j);
+      at_[to] = true;
+      newFirst = std::min(newFirst, to);
+      newLast = std::max(newLast, to);
+    }
+    const std::size_t looked = top + 1 - first_;
+    if (newFirst == kNone) return looked + clear();
+    first_ = newFirst;
+    last_ = newLast;
+    return looked;
+  }
+
   std::size_t clear() {
     first_ = 1;
     last_ = 0;
@@ -127,10 +196,10 @@ bool NamePattern::matches(std::string_view name, std::size_t* steps) const {
         taken += reach.fillFromFirst();
         break;
       case Kind::anyRun:
-        taken += reach.shift(token.length);
+        taken += reach.shift(token.length, name);
         break;
       case Kind::optionalRun:
-        taken += reach.spread(token.length);
+        taken += reach.spread(token.length, name);
         break;
       case Kind::character:
         taken += reach.step(token.character, name);

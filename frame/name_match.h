@@ -6,9 +6,10 @@
 #include <string_view>
 #include <vector>
 
-/// A pattern read once and matched against many names: `*` any run, `?` any one character,
-/// ASCII case ignored; a run of `?` before a `.` or at the end may match fewer characters, and a
-/// final `.*`, or a final `.`, also lets the rest match a name without a dot.
+/// A pattern read once and matched against many names: `*` any run of bytes, `?` any one
+/// character (a well-formed UTF-8 sequence, else a single byte), every other byte itself, ASCII
+/// case ignored; a run of `?` before a `.` or at the end may match fewer characters, and a final
+/// `.*`, or a final `.`, also lets the rest match a name without a dot.
 class NamePattern {
  public:
   /// The longest name that can match, and so the longest that either system's search keeps; no

@@ -1,5 +1,5 @@
-// Fuzz target: nameMatches against a backtracking reference, case never mattering, and the
-// cost bound of pattern length times name length.
+// Fuzz target: nameMatches against a backtracking reference that walks the name a byte at a
+// time, case never mattering, and the cost bound of pattern length times name length.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -13,6 +13,29 @@ namespace {
 bool sameLetter(char a, char b) {
   auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
   return up(a) == up(b);
+}
+
+// The bytes a `?` takes at name[j]: a whole UTF-8 sequence when one starting there decodes to a
+// scalar value in its shortest form, else the byte alone.
+std::size_t characterAt(std::string_view n, std::size_t j) {
+  const auto byte = [n](std::size_t i) { return static_cast<unsigned char>(n[i]); };
+  const unsigned lead = byte(j);
+  const std::size_t length = lead < 0x80             ? 1
+                             : (lead & 0xE0) == 0xC0 ? 2
+                             : (lead & 0xF0) == 0xE0 ? 3
+                             : (lead & 0xF8) == 0xF0 ? 4
+                                                     : 1;
+  if (length == 1 || j + length > n.size()) return 1;
+  char32_t value = lead & (0x7Fu >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(j + i) & 0xC0) != 0x80) return 1;
+    value = (value << 6) | (byte(j + i) & 0x3F);
+  }
+  const char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < shortest[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) {
+    return 1;
+  }
+  return length;
 }
 
 // Backtracking over (pattern place, name place), each pair answered once: a pattern of many
@@ -40,7 +63,7 @@ class Matcher {
     if (i == p_.size()) return j == n_.size();
     if (p_[i] == '*') return at(i + 1, j) || (j < n_.size() && at(i, j + 1));
     if (p_[i] == '?') {
-      if (j < n_.size() && at(i + 1, j + 1)) return true;
+      if (j < n_.size() && at(i + 1, j + characterAt(n_, j))) return true;
       return optional_[i] && at(i + 1, j);
     }
     return j < n_.size() && sameLetter(p_[i], n_[j]) && at(i + 1, j + 1);

@@ -60,6 +60,46 @@ const Case kCases[] = {
     {"[ab].txt", "[ab].txt", true},  // brackets are ordinary characters
     {"[ab].txt", "a.txt", false},
     {"caf\xc9.txt", "caf\xe9.txt", false},  // only ASCII letters fold
+    // `?` takes one character: a well-formed UTF-8 sequence whole.
+    {"caf?.txt", "caf\xc3\xa9.txt", true},
+    {"caf??.txt", "caf\xc3\xa9.txt", true},  // before a dot a `?` may take nothing
+    {"caf???.txt", "caf\xc3\xa9.txt", true},
+    {"???.TXT", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.TXT", true},
+    {"???.TXT", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9ex.TXT", false},
+    {"a?z", "a\xf0\x9f\x98\x80z", true},  // four bytes, U+1F600
+    {"a?z", "a\xf4\x8f\xbf\xbfz", true},  // U+10FFFF, the last there is
+    {"a??z", "a\xc3\xa9z", false},        // a `?` inside a name needs a character of its own
+    {"x?", "x\xe6\x97\xa5\xe6\x9c\xac", false},
+    {"x??", "x\xe6\x97\xa5\xe6\x9c\xac", true},
+    {"x???", "x\xe6\x97\xa5", true},  // at the end fewer characters will do
+    {"?*?", "\xc3\xa9\xc3\xa9", true},
+    {"???*", "\xc3\xa9\xc3\xa9", false},
+    // Any other byte is a character by itself: a damaged sequence, an overlong form, a
+    // surrogate, a value above U+10FFFF, a stray continuation byte.
+    {"a?z", "a\xc3z", true},  // a lead byte with no continuation
+    {"a?z", "a\xc3(z", false},
+    {"a??z", "a\xc3(z", true},
+    {"a?z", "a\xe6\x97z", false},  // cut short
+    {"a??z", "a\xe6\x97z", true},
+    {"a?z", "a\xc0\xafz", false},  // '/' in an overlong form
+    {"a??z", "a\xc0\xafz", true},
+    {"a?z", "a\xe0\x80\xafz", false},
+    {"a???z", "a\xe0\x80\xafz", true},
+    {"a?z", "a\xf0\x80\x80\xafz", false},
+    {"a????z", "a\xf0\x80\x80\xafz", true},
+    {"a?z", "a\xed\xa0\x80z", false},  // U+D800, a surrogate
+    {"a???z", "a\xed\xa0\x80z", true},
+    {"a?z", "a\xed\x9f\xbfz", true},       // U+D7FF, just below them
+    {"a?z", "a\xf4\x90\x80\x80z", false},  // U+110000
+    {"a????z", "a\xf4\x90\x80\x80z", true},
+    {"a?z", "a\xf8\x88\x80\x80\x80z", false},  // a five-byte form
+    {"a?z", "a\x80z", true},
+    {"a??z", "a\xbf\x80z", true},
+    // `*` and the other characters still go by bytes: a star may stop inside a sequence, and
+    // a `?` there takes the continuation byte alone.
+    {"*\xa9.txt", "caf\xc3\xa9.txt", true},
+    {"caf\xc3?.txt", "caf\xc3\xa9.txt", true},
+    {"*?\xa9.txt", "caf\xc3\xa9.txt", false},  // at its start, é is taken whole, never cut
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -77,16 +117,19 @@ INSTANTIATE_TEST_SUITE_P(Table, NameMatchTest, testing::ValuesIn(kCases));
 
 // A long run of `?` or of stars costs no more than one pass over the name per pattern character.
 TEST(NameMatchCost, StaysWithinPatternTimesNameLength) {
-  const std::string name(255, 'x');
   const std::string patterns[] = {std::string(40000, '?'), std::string(40000, '?') + ".",
                                   std::string(254, '?') + "y", repeat("*?", 5000) + "x",
                                   repeat("?*", 5000) + ".*"};
-  for (const std::string& text : patterns) {
-    const NamePattern pattern(text);
-    std::size_t steps = 0;
-    pattern.matches(name, &steps);
-    EXPECT_LE(steps, (text.size() + 1) * (name.size() + 1)) << text.substr(0, 20);
-    EXPECT_GT(steps, 0U);
+  // Characters of one byte, of three, and a mix with damaged ones.
+  for (const std::string& name : {std::string(255, 'x'), repeat("\xe6\x97\xa5", 85),
+                                  repeat("x\xc3\xa9\xc3\xf0\x9f\x98\x80\x80", 25)}) {
+    for (const std::string& text : patterns) {
+      const NamePattern pattern(text);
+      std::size_t steps = 0;
+      pattern.matches(name, &steps);
+      EXPECT_LE(steps, (text.size() + 1) * (name.size() + 1)) << text.substr(0, 20);
+      EXPECT_GT(steps, 0U);
+    }
   }
   std::size_t steps = 0;
   EXPECT_TRUE(NamePattern(std::string(40000, '?')).matches("short", &steps));

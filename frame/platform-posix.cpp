@@ -84,8 +84,11 @@ WriteStatus writeOutput(const char* data, std::size_t size) {
 OutputKind outputKind() {
   if (isatty(STDOUT_FILENO)) return OutputKind::terminal;
   struct stat status {};
-  if (fstat(STDOUT_FILENO, &status) == 0 &&
-      (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))) {
+  int result;
+  do {
+    result = fstat(STDOUT_FILENO, &status);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))) {
     return OutputKind::pipe;
   }
   return OutputKind::file;

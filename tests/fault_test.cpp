@@ -545,6 +545,83 @@ TEST(DescriptorLimit, DirectoryDeeperThanTheLongestPathGetsDescriptorsFromKeptOn
   EXPECT_EQ(pages.errors, "");
 }
 
+// Each call of the search and of the start-up that a signal can interrupt, failed once with EINTR
+// by strace's fault injection at the system call itself, in the C library's own calls too (the
+// checks fdopendir makes of its descriptor): with no break the report is the one of a run left
+// alone; with SIGINT coming at that call, the run dies by it with no false error line before.
+class InterruptedCall : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (onWindows()) GTEST_SKIP() << "signals and system calls of this system";
+#if defined(E2E_SANITIZED)
+    // Their runtime makes these calls too, unready for EINTR, and so would the counts.
+    GTEST_SKIP() << "the sanitizers' runtime shares the calls counted";
+#endif
+    if (access(kStrace, X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+    if (run(kStrace, {"-qq", "-o", "/dev/null", "/bin/true"}, {}).exitCode != 0) {
+      GTEST_SKIP() << "strace cannot trace here";
+    }
+  }
+
+  // The calls of the given system call that a run makes.
+  int callsOf(const std::string& call) {
+    char name[] = "/tmp/traced_XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) return -1;
+    close(fd);
+    const Result traced = run(kStrace, with({"-qq", "-o", name, "-e", "trace=" + call}), kFiles);
+    std::ifstream in(name);
+    int calls = 0;
+    for (std::string line; std::getline(in, line);)
+      calls += line.rfind(call + "(", 0) == 0 ? 1 : 0;
+    unlink(name);
+    return traced.exitCode == 0 ? calls : -1;
+  }
+
+  // strace's options, then pagomet and its arguments.
+  static std::vector<std::string> with(std::vector<std::string> options) {
+    options.push_back(programPath("pagomet"));
+    options.insert(options.end(), {"alpha/*.TXT", "alpha/b.txt"});
+    return options;
+  }
+
+  static constexpr const char* kStrace = "/usr/bin/strace";
+  // A plain name lists alpha, a wildcard then uses the listing kept.
+  const std::vector<Fixture> kFiles = {{"alpha/A.TXT", "a\r\n"}, {"alpha/B.TXT", "b\f\r\nb\r\n"}};
+  const std::string kReport =
+      counted("alpha/B.TXT", 2) + counted("alpha/A.TXT") + counted("alpha/B.TXT", 2) + total(5, 3);
+};
+
+TEST_F(InterruptedCall, IsMadeAgainAndABreakThereEndsTheRunWithNoFalseError) {
+  const Result alone = run(programPath("pagomet"), {"alpha/*.TXT", "alpha/b.txt"}, kFiles);
+  ASSERT_EQ(alone.output, kPagometBanner + kReport);
+  // The directory's opening, its fstat, the copy of its descriptor and fdopendir's checks of it,
+  // the reads of the listing, the files' opening and fstat, and standard output's at the start.
+  for (const std::string call : {"openat", "newfstatat", "fcntl", "getdents64"}) {
+    const int calls = callsOf(call);
+    ASSERT_GT(calls, 0) << call << " is not among the calls the run makes";
+    for (int at = 1; at <= calls; ++at) {
+      const std::string when = ":when=" + std::to_string(at);
+      SCOPED_TRACE(call + when);
+      const Result once = run(
+          kStrace, with({"-qq", "-o", "/dev/null", "-e", "inject=" + call + ":error=EINTR" + when}),
+          kFiles);
+      EXPECT_EQ(once.output, kPagometBanner + kReport);
+      EXPECT_EQ(once.exitCode, 0);
+      EXPECT_EQ(once.errors, "");
+      const Result broken = run(kStrace,
+                                with({"-qq", "-o", "/dev/null", "-e",
+                                      "inject=" + call + ":error=EINTR:signal=SIGINT" + when}),
+                                kFiles);
+      EXPECT_EQ(broken.endingSignal, SIGINT);
+      EXPECT_EQ(broken.errors, "");
+      EXPECT_EQ(broken.output.find("E r r o r"), std::string::npos) << broken.output;
+      EXPECT_TRUE((kPagometBanner + kReport).rfind(broken.output, 0) == 0)
+          << "what was written is no beginning of the report: " << broken.output;
+    }
+  }
+}
+
 // True when a child of this test can become nobody, as a row run as an ordinary user does.
 bool canBecomeNobody() {
   const pid_t child = fork();

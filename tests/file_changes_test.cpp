@@ -223,6 +223,30 @@ TEST_F(FileChangesTest, FilespecsAfterAChangeSeeTheDirectoryAsItNowIs) {
       "NEW.TXT is 3 characters \\(0.3 inches\\) wide.\r\n$");
 }
 
+// Between two filespecs the directory is renamed away and another made under its name: the later
+// filespec lists the directory the path now leads to, not the one still kept open.
+void replaceTheDirectory() {
+  fs::rename("SUB", "OLD");
+  fs::create_directory("SUB");
+  std::ofstream("SUB/D.TXT") << "d\f\r\nd\r\n";
+}
+
+TEST_F(FileChangesTest, DirectoryReplacedUnderItsNameIsListedAnew) {
+  fs::create_directory("SUB");
+  std::ofstream("SUB/C.TXT") << "c\r\n";
+  // Right to left: SUB/C.TXT, which lists SUB and at whose turn the change comes, then every
+  // SUB/*.TXT.
+  EXPECT_EXIT(
+      {
+        walkWith<PageRun>(count, initPageSettings, 1, replaceTheDirectory,
+                          {"SUB/*.TXT", "SUB/C.TXT"});
+        platform::exitProcess(0);
+      },
+      testing::ExitedWithCode(0),
+      "^With 66 lines per page, SUB/C.TXT is 1 page long.\r\n"
+      "With 66 lines per page, SUB/D.TXT is 2 pages long.\r\n$");
+}
+
 // Calls of the search interrupted by a signal, with a user break or without one.
 struct Interruption {
   const char* what;

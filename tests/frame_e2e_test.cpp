@@ -51,6 +51,15 @@ const std::vector<Fixture> kNameFiles = {
     {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.TXT", "j\r\n"},
 };
 
+// Names whose characters take more than one byte, and names that are no well-formed UTF-8 (a
+// surrogate's three bytes, a lead byte alone), which only Linux lets a name hold.
+const std::vector<Fixture> kCharacterFiles = {
+    {"caf\xc3\xa9.TXT", "c\f\r\nc\r\n"},
+    {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9ex.TXT", "j\r\n"},
+    {"a\xed\xa0\x80z", "s\r\n"},
+    {"b\xc3z", "d\r\n"},
+};
+
 // Names and folders with blanks, as today's systems give them.
 const std::vector<Fixture> kBlankFiles = {
     {"My Letter.txt", "l\r\n"},
@@ -166,6 +175,18 @@ INSTANTIATE_TEST_SUITE_P(
              kFiles,
              kPagometBanner + lines({"E r r o r -- Directory not found!"}),
              1},
+        // A character the system refuses in a name (a tab on Windows) in the directory part:
+        // no such directory, on both systems.
+        Case{"TabInTheDirectoryPartIsNoDirectory",
+             {"A.TXT\t/60"},
+             kFiles,
+             kPagometBanner + lines({"E r r o r -- Directory not found!"}),
+             1},
+        Case{"TabInTheDirectoryPartOfAWildcardIsNoDirectory",
+             {"SUB\t/*.TXT"},
+             kFiles,
+             kPagometBanner + lines({"E r r o r -- Directory not found!"}),
+             1},
         // The Windows search: `\\`, `:` and `/` end the directory part, hidden and system files
         // and devices never match, and the order is the directory's own.
         Case{"WildcardMatchesInSearchOrder",
@@ -248,6 +269,51 @@ INSTANTIATE_TEST_SUITE_P(
              kNameFiles,
              kPagometBanner + counted("caf\xc3\xa9.TXT", 2),
              0},
+        // A `?` takes one character, however many bytes it has; a byte that begins no
+        // well-formed sequence is a character by itself.
+        Case{"QuestionMarkTakesACharacterOfTwoBytes",
+             {"caf?.TXT"},
+             kCharacterFiles,
+             kPagometBanner + counted("caf\xc3\xa9.TXT", 2),
+             0,
+             {.systems = Systems::linuxOnly}},
+        Case{"QuestionMarkBeforeTheDotMayTakeNothing",
+             {"caf??.TXT"},
+             kCharacterFiles,
+             kPagometBanner + counted("caf\xc3\xa9.TXT", 2),
+             0,
+             {.systems = Systems::linuxOnly}},
+        Case{"ThreeQuestionMarksFindNoNameOfFourCharacters",
+             {"???.TXT"},
+             kCharacterFiles,
+             kPagometBanner + lines({"E r r o r -- File \"???.TXT\" not found!"}),
+             1,
+             {.systems = Systems::linuxOnly}},
+        Case{"FourQuestionMarksFindNamesOfFourCharacters",
+             {"????.TXT"},
+             kCharacterFiles,
+             kPagometBanner + counted("caf\xc3\xa9.TXT", 2) +
+                 counted("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9ex.TXT") + total(3, 2),
+             0,
+             {.systems = Systems::linuxOnly}},
+        Case{"SurrogateInANameIsThreeCharacters",
+             {"a?z"},
+             kCharacterFiles,
+             kPagometBanner + lines({"E r r o r -- File \"a?z\" not found!"}),
+             1,
+             {.systems = Systems::linuxOnly}},
+        Case{"SurrogateInANameIsFoundByThreeQuestionMarks",
+             {"a???z"},
+             kCharacterFiles,
+             kPagometBanner + counted("a\xed\xa0\x80z"),
+             0,
+             {.systems = Systems::linuxOnly}},
+        Case{"LeadByteAloneIsOneCharacter",
+             {"b?z"},
+             kCharacterFiles,
+             kPagometBanner + counted("b\xc3z"),
+             0,
+             {.systems = Systems::linuxOnly}},
         Case{"PathOfMoreThan260Characters",
              {kLongDirectory + "*.TXT", kLongDirectory + "notes.txt"},
              {{kLongDirectory + "NOTES.TXT", "n\r\n"}},
@@ -384,6 +450,48 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              {.systems = Systems::linuxOnly}}),
     CaseName());
+
+// A plain name that ends in a dot or a blank is found by the same rules at every path length: as
+// written, and for a final dot also without it.
+std::vector<Case> oddEndRows() {
+  std::vector<Case> rows;
+  for (const std::string& at : {std::string(), kLongDirectory}) {
+    const std::string where = at.empty() ? "" : "InALongPath";
+    const std::vector<Fixture> files = {{at + "x", "x\r\n"},
+                                        {at + "x.", "x\f\r\nx\r\n"},
+                                        {at + "w.", "w\r\n"},
+                                        {at + "y ", "y\r\n"}};
+    rows.push_back({"NameEndingInABlankAsWritten" + where,
+                    {at + "y "},
+                    files,
+                    kPagometBanner + counted(at + "y "),
+                    0});
+    rows.push_back({"NameEndingInADotAsWritten" + where,
+                    {at + "W."},
+                    files,
+                    kPagometBanner + counted(at + "w."),
+                    0});
+    rows.push_back({"NameEndingInADotAlsoFindsTheNameWithoutIt" + where,
+                    {at + "x."},
+                    files,
+                    kPagometBanner + counted(at + "x") + counted(at + "x.", 2) + total(3, 2),
+                    0,
+                    {.anyOrderOnWindows = true}});
+    rows.push_back({"NameWithoutADotFindsNoNameWithOne" + where,
+                    {at + "x"},
+                    files,
+                    kPagometBanner + counted(at + "x"),
+                    0});
+    rows.push_back({"NameWithoutTheBlankFindsNoNameWithIt" + where,
+                    {at + "y"},
+                    files,
+                    kPagometBanner + lines({"E r r o r -- File \"" + at + "y\" not found!"}),
+                    1});
+  }
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(OddEnds, PagometFrameTest, testing::ValuesIn(oddEndRows()), CaseName());
 
 class MargineerFrameTest : public testing::TestWithParam<Case> {};
 
@@ -576,6 +684,39 @@ TEST(WindowsSearch, SystemFilesNeverMatch) {
   const Result all = run(programPath("pagomet"), {"*.TXT"}, files, options);
   EXPECT_EQ(all.output, kPagometBanner + counted("PLAIN.TXT"));
   EXPECT_EQ(all.exitCode, 0);
+}
+
+// A raw command line as a Windows caller may give it, started by the tests' own launcher: the
+// program's name goes by the C runtime's rule for it (quotes anywhere, no escapes), the
+// arguments by theirs.
+TEST(RawCommandLine, ProgramNameAndArgumentsFollowTheRuntime) {
+  if (!onWindows()) GTEST_SKIP() << "a Windows command line";
+  const std::filesystem::path pagomet = programPath("pagomet");
+  const std::string launcher =
+      (pagomet.parent_path().parent_path() / "tests/exact_launch/exact_launch.exe").string();
+  std::string windowsPath = "Z:" + pagomet.string();
+  std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
+  const struct {
+    std::string line;
+    std::string report;
+    int exitCode;
+  } rows[] = {
+      {"\"C:\\Tools\\pagomet.exe\"x A.TXT", counted("A.TXT"), 0},
+      {"C:\\\"Program Files\"\\Tools\\pagomet.exe A.TXT", counted("A.TXT"), 0},
+      {"C:\\\"Program Files\"\\\"My Tools\"\\pagomet.exe\tB.TXT A.TXT",
+       counted("A.TXT") + counted("B.TXT") + total(2, 2), 0},
+      {"\"C:\\Tools\\\" A.TXT", counted("A.TXT"), 0},  // no escape: the quote closes
+      // The arguments keep their own rule: a quote in the middle groups, and goes.
+      {"pagomet.exe \"B.TXT\"x A.TXT",
+       counted("A.TXT") + lines({"E r r o r -- File \"B.TXTx\" not found!"}), 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    const Result result = run(launcher, {windowsPath, row.line}, kFiles);
+    EXPECT_EQ(result.output, kPagometBanner + row.report);
+    EXPECT_EQ(result.exitCode, row.exitCode);
+    EXPECT_EQ(result.errors, "");
+  }
 }
 
 }  // namespace

@@ -8,15 +8,19 @@ bool isBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-// The name needs no escapes: a path holds no double quote.
+// The program's name goes by the runtime's rule for it, not the arguments' one: a path holds no
+// double quote, so a quote only opens or closes a quoted part, wherever it stands, and a
+// backslash is always literal.
 std::size_t afterProgramName(std::string_view line) {
-  if (!line.empty() && line.front() == '"') {
-    const std::size_t close = line.find('"', 1);
-    return close == std::string_view::npos ? line.size() : close + 1;
-  }
+  bool quoted = false;
   std::size_t at = 0;
-  while (at < line.size() && !isBlank(line[at]))
-    ++at;
+  for (; at < line.size(); ++at) {
+    if (line[at] == '"') {
+      quoted = !quoted;
+    } else if (!quoted && isBlank(line[at])) {
+      break;
+    }
+  }
   return at;
 }
 

@@ -11,10 +11,13 @@
 #include <string_view>
 #include <vector>
 
-/// The arguments of a Windows command line, the program's name left out, by the rule of the
-/// Microsoft C runtime: blanks and tabs separate; double quotes group and are removed (`""`
-/// inside quotes gives one quote); `\"` gives a quote, 2n backslashes before a quote give n and
-/// leave the quote to group, any other backslash is literal. The name has its own rule: quoted,
-/// it ends at its closing quote; otherwise at the first blank or tab. Works on UTF-8 as on
-/// UTF-16, since only ASCII characters play a part.
+/// The arguments of a Windows command line, the program's name left out, by the documented rules
+/// of the Microsoft C runtime, which has one rule for the name and another for the arguments
+/// (CommandLineToArgvW differs from both for the name: there a quoted name ends at its closing
+/// quote). The name: a double quote, wherever it stands, opens or closes a quoted part and is
+/// removed; a backslash is literal; the name ends at the first blank or tab outside quotes. The
+/// arguments: blanks and tabs separate; double quotes group and are removed (`""` inside quotes
+/// gives one quote); `\"` gives a quote, 2n backslashes before a quote give n and leave the quote
+/// to group, any other backslash is literal. Works on UTF-8 as on UTF-16, since only ASCII
+/// characters play a part.
 std::vector<std::string> splitCommandLine(std::string_view line);

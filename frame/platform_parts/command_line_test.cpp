@@ -16,12 +16,20 @@ struct Row {
 
 TEST(CommandLineTest, SplitsByTheWindowsRuntimeRule) {
   const Row rows[] = {
-      // The program's name: quoted, it ends at its closing quote; else at a blank or tab.
+      // The program's name: quotes open and close anywhere in it, and it ends at the first
+      // blank or tab outside them; a backslash never escapes a quote there.
       {"", {}},
       {"prog", {}},
       {"prog\ta", {"a"}},
       {"\"C:\\Program Files\\prog.exe\" a", {"a"}},
-      {"\"C:\\Program Files\\prog.exe\"a b", {"a", "b"}},
+      {"\"C:\\Program Files\\prog.exe\"a b", {"b"}},
+      {"\"C:\\Tools\\pagomet.exe\"x A.TXT", {"A.TXT"}},
+      {"C:\\\"Program Files\"\\Tools\\pagomet.exe A.TXT", {"A.TXT"}},
+      {"C:\\\"Program Files\"\\\"My Tools\"\\p.exe\ta b", {"a", "b"}},
+      {"p\"\"q a", {"a"}},
+      {"\"\" a", {"a"}},
+      {"\"C:\\dir\\\" a", {"a"}},  // a backslash before the closing quote stays a backslash
+      {"C:\\dir\\\"p.exe a\" b", {"b"}},
       {"\"C:\\unclosed name a", {}},
       {"C:\\a\\prog.exe\\ \"x\"", {"x"}},
       // Blanks and tabs separate; a run of them is one separator.
