@@ -14,10 +14,16 @@
 #     over the same texts in UTF-16, against `LC_ALL=C.UTF-8 wc -L` given the UTF-8 files (it
 #     reads no UTF-16; like margineer it counts East Asian wide characters 2 and marks 0 and
 #     moves tabs to the next multiple of 8);
+#   each program's workloads against bench/read_floor.cpp, the open+fstat+read+close of the same
+#     files and nothing else: how far a scan is from the reading alone;
+#   with BENCH_BEFORE=DIR (the build folder of another tree, e.g. build/release of an older
+#     commit), each program workload also runs against that build's program: after/before;
 #   start-up of runs that open nothing (`pagomet NOSUCH.TXT` in an empty folder,
 #     `margineer --version`): a loop of that many runs against the same loop of `/bin/true`.
 #
-# Usage: bench/run.sh [ROUNDS]   (default 11; about three minutes in all)
+# Usage: [BENCH_BEFORE=DIR] [BENCH_ONLY=REGEX] [BENCH_INPUTS=DIR] bench/run.sh [ROUNDS]
+#   (default 11 rounds; about five minutes in all). BENCH_ONLY keeps the workloads whose label
+#   matches; BENCH_INPUTS keeps the inputs in DIR, made there once and used again after.
 # Builds the release preset first; needs bash, python3, cmake and about 7 GiB in $TMPDIR (and as
 # much free memory, so that the inputs stay in the page cache).
 set -euo pipefail
@@ -28,12 +34,20 @@ echo "== building the release preset"
 (cd "$top" && cmake --preset release > /dev/null && cmake --build --preset release > /dev/null)
 pagomet="$top/build/release/pagomet/pagomet"
 margineer="$top/build/release/margineer/margineer"
+before="${BENCH_BEFORE:-}"
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+if [ -n "${BENCH_INPUTS:-}" ]; then
+  work="$BENCH_INPUTS"
+  mkdir -p "$work"
+else
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' EXIT
+fi
+floor="$work/read_floor"
+"${CXX:-c++}" -O2 -o "$floor" "$top/bench/read_floor.cpp"
 
 echo "== making the inputs in $work"
-python3 - "$work" <<'PY'
+[ -f "$work/.made" ] || python3 - "$work" <<'PY'
 import os, random, sys
 
 work = sys.argv[1]
@@ -94,6 +108,7 @@ for i in range(20000):
     with open(os.path.join(work, "utf16", name), "wb") as f:
         f.write(b"\xff\xfe" + out.encode("utf-16-le"))
 os.mkdir(os.path.join(work, "empty"))
+open(os.path.join(work, ".made"), "w").close()
 PY
 
 # One workload a line: label, folder, command A, command B (tab-separated; the commands are run
@@ -109,11 +124,25 @@ tab=$'\t'
   for file in SHORT.TXT CRONLY.TXT FFLINES.TXT FFONLY.TXT LONG.TXT; do
     echo "pagomet $file vs wc -l${tab}.${tab}'$pagomet' $file > /dev/null${tab}wc -l $file > /dev/null"
   done
+  for file in BENCH256.TXT BENCH1G.TXT SHORT.TXT CRONLY.TXT FFLINES.TXT FFONLY.TXT LONG.TXT; do
+    echo "pagomet $file vs read floor${tab}.${tab}'$pagomet' $file > /dev/null${tab}'$floor' $file > /dev/null"
+    [ -z "$before" ] ||
+      echo "pagomet $file after/before${tab}.${tab}'$pagomet' $file > /dev/null${tab}'$before/pagomet/pagomet' $file > /dev/null"
+  done
   echo "margineer '*.TXT' vs wc -L${tab}files${tab}'$margineer' '*.TXT' > /dev/null${tab}LC_ALL=C wc -L *.TXT > /dev/null"
   echo "margineer '*.TXT' /V0 vs wc -L${tab}files${tab}'$margineer' '*.TXT' /V0 > /dev/null${tab}LC_ALL=C wc -L *.TXT > /dev/null"
   echo "margineer '*.TXT' /U vs wc -L${tab}files${tab}'$margineer' '*.TXT' /U > /dev/null${tab}LC_ALL=C wc -L *.TXT > /dev/null"
   echo "margineer /U UTF-8 vs wc -L${tab}utf8${tab}'$margineer' '*.TXT' /U > /dev/null${tab}LC_ALL=C.UTF-8 wc -L *.TXT > /dev/null"
   echo "margineer /U UTF-16 vs wc -L UTF-8${tab}utf16${tab}'$margineer' '*.TXT' /U > /dev/null${tab}LC_ALL=C.UTF-8 wc -L ../utf8/*.TXT > /dev/null"
+  # Against the floor: every workload of margineer over many small files, at each verbosity.
+  for row in "files${tab}" "files${tab}/V0" "files${tab}/U" "utf8${tab}/U /V0" "utf8${tab}/U" \
+    "utf8${tab}/U /V2" "utf8${tab}/U /V3" "utf16${tab}/U /V0" "utf16${tab}/U"; do
+    folder="${row%%$tab*}"
+    switches="${row#*$tab}"
+    echo "margineer $folder $switches vs open+read floor${tab}$folder${tab}'$margineer' '*.TXT' $switches > /dev/null${tab}'$floor' *.TXT > /dev/null"
+    [ -z "$before" ] ||
+      echo "margineer $folder $switches after/before${tab}$folder${tab}'$margineer' '*.TXT' $switches > /dev/null${tab}'$before/margineer/margineer' '*.TXT' $switches > /dev/null"
+  done
   echo "$loops x pagomet NOSUCH.TXT vs true${tab}empty${tab}$(loop "'$pagomet' NOSUCH.TXT")${tab}$(loop /bin/true)"
   echo "$loops x margineer --version vs true${tab}empty${tab}$(loop "'$margineer' --version")${tab}$(loop /bin/true)"
   # Start-up of the static-pie programs above (the archive for any Linux) against the
@@ -128,7 +157,7 @@ tab=$'\t'
 
 echo "== timing, $rounds rounds of each pair after one warm-up"
 python3 - "$work" "$rounds" <<'PY'
-import os, resource, statistics, subprocess, sys, time
+import os, re, resource, statistics, subprocess, sys, time
 
 work, rounds = sys.argv[1], int(sys.argv[2])
 
@@ -148,6 +177,8 @@ def run(command, folder):
 print("%-40s %9s %9s %13s %6s" % ("workload (A vs B)", "A s", "B s", "A/B wall", "cpu"))
 for entry in open(os.path.join(work, "workloads")):
     label, folder, a, b = entry.rstrip("\n").split("\t")
+    if os.environ.get("BENCH_ONLY") and not re.search(os.environ["BENCH_ONLY"], label):
+        continue
     run(a, folder)
     run(b, folder)
     walls_a, walls_b, wall_ratios, cpu_ratios = [], [], [], []
