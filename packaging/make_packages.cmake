@@ -12,7 +12,7 @@ if(stale)
   file(REMOVE ${stale})
 endif()
 
-message("building the Debian package (dpkg-buildpackage) in ${work}/deb/src")
+message("building the Debian package (dpkg-buildpackage) in a copy of the sources in ${work}/deb")
 build_debian_package(${work}/deb deb)
 set(made ${deb})
 message("building the static-pie programs (preset release) in ${BUILD_DIR}/static-tree")
