@@ -1,6 +1,6 @@
 # Read by cpack before it makes each package: unless the builder set SOURCE_DATE_EPOCH, the files
 # in the package carry the time of the last commit, or without git the time of the newest
-# changelog entry, so that the same sources give the same package bytes.
+# changelog entry (debian/changelog), so that the same sources give the same package bytes.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   return()
 endif()
@@ -35,11 +35,11 @@ if(GIT_COMMAND)
 endif()
 if(epoch STREQUAL "")
   # The trailer line of the newest entry, e.g. " -- Name <mail>  Tue, 22 Dec 2026 12:00:00 +0000".
-  file(STRINGS ${CPACK_PROJECT_SOURCE_DIR}/packaging/changelog trailer REGEX "^ -- " LIMIT_COUNT 1)
+  file(STRINGS ${CPACK_PROJECT_SOURCE_DIR}/debian/changelog trailer REGEX "^ -- " LIMIT_COUNT 1)
   set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
   if(NOT trailer MATCHES
      "  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ([0-9]+):([0-9]+):([0-9]+) ([+-])([0-9][0-9])([0-9][0-9])$")
-    message(FATAL_ERROR "no git history and no dated entry in packaging/changelog")
+    message(FATAL_ERROR "no git history and no dated entry in debian/changelog")
   endif()
   set(day ${CMAKE_MATCH_1})
   set(year ${CMAKE_MATCH_3})

@@ -1,14 +1,9 @@
-# Read by cpack before it makes each package: what differs between the Debian package and the
-# static archive, and the file times (cmake/package_date.cmake).
+# Read by cpack before it makes each package: the static archive's layout, and the file times
+# (cmake/package_date.cmake). The Debian package is not CPack's: dpkg-buildpackage builds it
+# from debian/.
 if(CPACK_GENERATOR STREQUAL "DEB")
-  if(CPACK_PROGRAMS_STATIC_PIE)
-    # Static programs would keep their own copy of the C library, out of reach of the
-    # system's security updates.
-    message(FATAL_ERROR "the Debian package is made from the dynamically linked build "
-                        "(preset package, or -DPROJECT_STATIC_PIE=OFF)")
-  endif()
-  set(CPACK_INSTALL_CMAKE_PROJECTS ${CPACK_PROJECTS_DEB})
-  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  message(FATAL_ERROR "the Debian package is built by dpkg-buildpackage from debian/ "
+                      "(cmake --workflow --preset package makes it)")
 elseif(CPACK_GENERATOR STREQUAL "TGZ")
   if(NOT CPACK_PROGRAMS_STATIC_PIE)
     message(FATAL_ERROR "the archive for any Linux is made from the static-pie build "

@@ -1,20 +1,28 @@
-# Installation (GNUInstallDirs) and the Debian package (CPack).
+# Installation (GNUInstallDirs), and the static archive and the Windows ZIP (CPack); the Debian
+# package is debian/'s, built by dpkg-buildpackage.
 include(GNUInstallDirs)
 
 set(PROJECT_MAINTAINER
   "The margineer and pagomet developers <maintainers@users.noreply.c-seed-997c6b7e.example>")
 
 # The notices a package of static programs carries besides the project's own licence: built at
-# configure time from the texts in packaging/notices.
+# configure time from the texts in packaging/notices and, given by an absolute path, those the
+# build machine's own libraries came with.
 function(write_licence out)
   file(READ ${CMAKE_SOURCE_DIR}/LICENSE text)
   foreach(part IN LISTS ARGN)
+    if(NOT IS_ABSOLUTE ${part})
+      set(part ${CMAKE_SOURCE_DIR}/${part})
+    endif()
     if(part MATCHES "\\.in$")
-      configure_file(${CMAKE_SOURCE_DIR}/${part} ${CMAKE_BINARY_DIR}/notices/part.txt @ONLY)
+      configure_file(${part} ${CMAKE_BINARY_DIR}/notices/part.txt @ONLY)
       file(READ ${CMAKE_BINARY_DIR}/notices/part.txt piece)
     else()
-      file(READ ${CMAKE_SOURCE_DIR}/${part} piece)
-      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${part})
+      if(NOT EXISTS ${part})
+        message(FATAL_ERROR "${part}, a notice the static programs carry, is missing")
+      endif()
+      file(READ ${part} piece)
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${part})
       string(APPEND text "\n")
     endif()
     string(APPEND text "${piece}")
@@ -44,7 +52,7 @@ else()
   # Manual pages and the changelog are installed compressed, as Debian and most systems keep them.
   set(compressed ${CMAKE_BINARY_DIR}/compressed)
   set(compressed_files "")
-  foreach(source margineer/margineer.1 pagomet/pagomet.1 packaging/changelog)
+  foreach(source margineer/margineer.1 pagomet/pagomet.1 debian/changelog)
     get_filename_component(name ${source} NAME)
     add_custom_command(OUTPUT ${compressed}/${name}.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${compressed}
@@ -55,9 +63,9 @@ else()
   endforeach()
   add_custom_target(compressed_docs ALL DEPENDS ${compressed_files})
 
-  # Components, so that each package takes its own share: the Debian package everything
-  # `cmake --install` puts in place, the static archive the programs and manual pages with its
-  # own README and licence at its top.
+  # Components, so that each use takes its own share: `cmake --install` everything, the static
+  # archive the programs and manual pages with its own README and licence at its top, the
+  # Debian package (debian/rules) the programs alone.
   install(TARGETS margineer pagomet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
   # A stripped program keeps the compiler's identification in .comment, which nothing reads.
   foreach(program margineer pagomet)
@@ -72,18 +80,30 @@ else()
   endforeach()
   install(FILES ${compressed}/margineer.1.gz ${compressed}/pagomet.1.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT manuals)
-  install(FILES README.md packaging/copyright ${compressed}/changelog.gz
+  install(FILES README.md debian/copyright ${compressed}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documents)
-  # The Debian package has the licence in its copyright file already.
-  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
-  execute_process(COMMAND ldd --version OUTPUT_VARIABLE ldd ERROR_QUIET)
-  string(REGEX MATCH "[0-9]+\\.[0-9]+" GLIBC_VERSION "${ldd}")
-  set(GCC_VERSION ${CMAKE_CXX_COMPILER_VERSION})
-  write_licence(${CMAKE_BINARY_DIR}/notices/LICENSE
-    packaging/notices/linux-static.txt.in packaging/notices/GCC-exception-3.1
-    packaging/notices/LGPL-2.1 packaging/notices/glibc-copyright)
-  install(FILES README.md ${CMAKE_BINARY_DIR}/notices/LICENSE DESTINATION .
-    COMPONENT archive EXCLUDE_FROM_ALL)
+  if(PROJECT_PROGRAMS_STATIC_PIE)
+    # Static programs carry parts of the C and C++ libraries of this machine, whose notices go
+    # with them: the project's licence, then those of the libraries (the C library's as the
+    # system's libc6 package gives them).
+    execute_process(COMMAND ldd --version OUTPUT_VARIABLE ldd ERROR_QUIET)
+    string(REGEX MATCH "[0-9]+\\.[0-9]+" GLIBC_VERSION "${ldd}")
+    set(GCC_VERSION ${CMAKE_CXX_COMPILER_VERSION})
+    set(BUILD_SYSTEM "this system")
+    if(EXISTS /etc/os-release)
+      file(STRINGS /etc/os-release name REGEX "^PRETTY_NAME=")
+      string(REGEX REPLACE "^PRETTY_NAME=\"?([^\"]*)\"?$" "\\1" BUILD_SYSTEM "${name}")
+    endif()
+    write_licence(${CMAKE_BINARY_DIR}/notices/LICENSE
+      packaging/notices/linux-static.txt.in packaging/notices/GCC-exception-3.1
+      packaging/notices/LGPL-2.1 /usr/share/doc/libc6/copyright)
+    install(FILES ${CMAKE_BINARY_DIR}/notices/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
+      COMPONENT licence)
+    install(FILES README.md ${CMAKE_BINARY_DIR}/notices/LICENSE DESTINATION .
+      COMPONENT archive EXCLUDE_FROM_ALL)
+  else()
+    install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
+  endif()
 endif()
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
@@ -100,48 +120,24 @@ if(WIN32)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
   set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-windows-x86_64)
 else()
-  # Each kind of build makes its own package: the Debian package from dynamically linked
-  # programs, which take the system's library updates; the archive for any Linux from the
-  # static ones (cmake/package_generators.cmake holds what differs between the two).
-  if(PROJECT_PROGRAMS_STATIC_PIE)
-    set(CPACK_GENERATOR TGZ)
-  else()
-    set(CPACK_GENERATOR DEB)
-  endif()
-  set(CPACK_PROJECTS_DEB "${CMAKE_BINARY_DIR};${PROJECT_NAME};programs;/"
-    "${CMAKE_BINARY_DIR};${PROJECT_NAME};manuals;/" "${CMAKE_BINARY_DIR};${PROJECT_NAME};documents;/")
+  # The archive for any Linux, from the static programs (cmake/package_generators.cmake).
+  set(CPACK_GENERATOR TGZ)
   set(CPACK_PROJECTS_TGZ "${CMAKE_BINARY_DIR};${PROJECT_NAME};programs;/"
     "${CMAKE_BINARY_DIR};${PROJECT_NAME};manuals;/" "${CMAKE_BINARY_DIR};${PROJECT_NAME};archive;/")
   set(CPACK_ARCHIVE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-x86_64-linux-static)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${PROJECT_MAINTAINER})
-  set(CPACK_DEBIAN_PACKAGE_SECTION text)
-  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  # dpkg-shlibdeps works out Depends from the libraries the programs need.
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
-# The synopsis is the summary above; CPack indents these paragraphs and marks the empty lines.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "margineer finds the longest printed line of text files (tabs, backspaces and
-carriage returns move the printing column), converts it to inches at the
-pitch in force, and suggests the left margin that centres the text on the
-page; it warns when the text cannot fit and lists special characters. Its
-exit code is the suggested margin.
-
-pagomet counts how many pages text files take at a given page length, with
-form feeds as page breaks, and writes a line per file, optional sub-totals
-and a total.
-
-Both take filespecs with * and ? and switches that begin with /, applied to
-the filespecs on their left, and write their reports to standard output.")
 include(CPack)
 
 if(NOT WIN32)
-  # Every package, from this tree and the builds it makes beside it (the package preset).
+  # Every package, made beside this tree (the package preset): the Debian package by
+  # dpkg-buildpackage in a copy of the sources, the archive and the ZIP in trees of their own.
   add_custom_target(packages
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DBUILD_DIR=${CMAKE_BINARY_DIR}
             -P ${CMAKE_SOURCE_DIR}/packaging/make_packages.cmake
     USES_TERMINAL
     VERBATIM)
-  add_dependencies(packages margineer pagomet compressed_docs)
+  # A copy that fortify can check, built with the programs' own options when asked for: the
+  # hardening checks read it beside the programs of a tree, the Debian package's included.
+  add_executable(fortify_probe EXCLUDE_FROM_ALL packaging/fortify_probe.cpp)
+  target_link_libraries(fortify_probe PRIVATE project_options program_options)
 endif()

@@ -2,8 +2,19 @@
 # otherwise) with RELRO and BIND_NOW, canaries in the project's own functions, and every
 # compilation of the programs' own code fortified at an optimising level. The fortify probe,
 # built with the programs' options, shows what fortify does to a copy whose size it can check.
+# With DEBIAN_TREE, the programs and the probe are those of the Debian package's build tree
+# (build_dynamic_tree.cmake), before debhelper strips them.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/elf_checks.cmake)
+if(DEFINED DEBIAN_TREE)
+  file(GLOB BUILD_DIR ${DEBIAN_TREE}/*/obj-*)
+  if(NOT BUILD_DIR)
+    message(FATAL_ERROR "no build tree of the Debian package in ${DEBIAN_TREE}")
+  endif()
+  set(MARGINEER ${BUILD_DIR}/margineer/margineer)
+  set(PAGOMET ${BUILD_DIR}/pagomet/pagomet)
+  set(PROBE ${BUILD_DIR}/fortify_probe)
+endif()
 
 file(GLOB own_libraries
   ${BUILD_DIR}/frame/*.a ${BUILD_DIR}/margineer/*.a ${BUILD_DIR}/pagomet/*.a)

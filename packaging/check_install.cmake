@@ -1,5 +1,6 @@
 # `cmake --install --strip` into a temporary prefix lays out the programs, manual pages and
-# documents; the installed programs are stripped, still hardened, and run.
+# documents, and the licence with the notices the programs owe; the installed programs are
+# stripped, still hardened, and run.
 include(${CMAKE_CURRENT_LIST_DIR}/run_installed.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/elf_checks.cmake)
 string(RANDOM LENGTH 8 tag)
@@ -14,6 +15,24 @@ foreach(program margineer pagomet)
   check_stripped(${prefix}/bin/${program})
   check_hardened_elf(${prefix}/bin/${program} ${STATIC_PIE})
 endforeach()
+# A static program's licence file adds, after the project's, the notices of the libraries built
+# into it; a dynamically linked program's is the project's alone.
+file(READ ${prefix}/share/doc/${PACKAGE}/LICENSE licence)
+file(READ ${SOURCE_DIR}/LICENSE own)
+string(FIND "${licence}" "${own}" own_at)
+if(NOT own_at EQUAL 0)
+  message(FATAL_ERROR "the installed LICENSE does not begin with the project's LICENSE")
+endif()
+if(STATIC_PIE)
+  foreach(needed "GNU LESSER GENERAL PUBLIC LICENSE" "GCC RUNTIME LIBRARY EXCEPTION")
+    string(FIND "${licence}" "${needed}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "the installed LICENSE of static programs lacks '${needed}'")
+    endif()
+  endforeach()
+elseif(NOT licence STREQUAL own)
+  message(FATAL_ERROR "the installed LICENSE of dynamically linked programs is not LICENSE")
+endif()
 check_programs(${prefix})
 file(REMOVE_RECURSE ${prefix})
 message("installed, ran and removed: ${prefix}")

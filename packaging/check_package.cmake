@@ -1,13 +1,19 @@
-# The Debian package of the dynamically linked build (BUILD_DIR) holds the programs, manual pages
-# and documents under /usr and no lintian overrides, depends on the C and C++ libraries as
-# dpkg-shlibdeps found them, and its stripped, hardened programs run when unpacked into a
-# throw-away root.
+# The Debian package that dpkg-buildpackage built from debian/ (the fixture's, in BUILD_DIR)
+# holds the programs, manual pages and documents under /usr, depends on the C and C++ libraries
+# as dpkg-shlibdeps found them, comes with its -dbgsym package and its source package, and its
+# stripped, hardened programs run when unpacked into a throw-away root.
 include(${CMAKE_CURRENT_LIST_DIR}/run_installed.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/elf_checks.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/make_package.cmake)
+file(GLOB package ${BUILD_DIR}/${PACKAGE}_${VERSION}_*.deb)
+file(GLOB dbgsym ${BUILD_DIR}/${PACKAGE}-dbgsym_${VERSION}_*.deb)
+file(GLOB source_package ${BUILD_DIR}/${PACKAGE}_${VERSION}.dsc)
+if(NOT package OR NOT dbgsym OR NOT source_package)
+  file(GLOB made ${BUILD_DIR}/*)
+  message(FATAL_ERROR "no binary, -dbgsym or source package in ${BUILD_DIR}: '${made}'")
+endif()
 string(RANDOM LENGTH 8 tag)
 set(work ${BUILD_DIR}/package-check-${tag})
-make_package(DEB ${BUILD_DIR} ${work} package)
+file(MAKE_DIRECTORY ${work})
 
 execute_process(COMMAND dpkg-deb -c ${package} OUTPUT_VARIABLE listing)
 foreach(file IN LISTS packaged_files)
@@ -33,6 +39,14 @@ foreach(library libc6 libgcc-s1 libstdc\\+\\+6)
     message(FATAL_ERROR "no versioned dependency on ${library}:\n${fields}")
   endif()
 endforeach()
+# The debugging information of both programs, by their build IDs.
+execute_process(COMMAND dpkg-deb -c ${dbgsym} OUTPUT_VARIABLE debug_listing)
+string(REGEX MATCHALL "/usr/lib/debug/\\.build-id/[0-9a-f][0-9a-f]/[0-9a-f]+\\.debug\n" debug_files
+  "${debug_listing}")
+list(LENGTH debug_files debug_count)
+if(NOT debug_count EQUAL 2)
+  message(FATAL_ERROR "${dbgsym} holds ${debug_count} build-id files, not 2:\n${debug_listing}")
+endif()
 
 execute_process(COMMAND dpkg-deb -x ${package} ${work}/root RESULT_VARIABLE code)
 if(NOT code EQUAL 0)
@@ -41,9 +55,19 @@ endif()
 foreach(program margineer pagomet)
   check_stripped(${work}/root/usr/bin/${program})
   check_hardened_elf(${work}/root/usr/bin/${program} OFF)
-  # Its canaries and fortified calls are calls into the C library.
-  check_imports(${work}/root/usr/bin/${program} __stack_chk_fail)
+  # Its canaries are calls into the C library, and so is its fortified opening of files (whose
+  # flags fortify checks).
+  check_imports(${work}/root/usr/bin/${program} __stack_chk_fail "__open(at)?(64)?_2")
+  execute_process(COMMAND readelf -W -n ${work}/root/usr/bin/${program} OUTPUT_VARIABLE notes)
+  string(REGEX MATCH "Build ID: ([0-9a-f]+)" id "${notes}")
+  set(id ${CMAKE_MATCH_1})
+  string(SUBSTRING "${id}" 0 2 head)
+  string(SUBSTRING "${id}" 2 -1 tail)
+  if(id STREQUAL "" OR NOT debug_listing MATCHES "/\\.build-id/${head}/${tail}\\.debug\n")
+    message(FATAL_ERROR "no debugging information for ${program} (build ID '${id}') in "
+                        "${dbgsym}:\n${debug_listing}")
+  endif()
 endforeach()
 check_programs(${work}/root/usr)
 file(REMOVE_RECURSE ${work})
-message("built, checked, unpacked, ran and removed: ${package}")
+message("checked, unpacked, ran and removed: ${package}, with ${dbgsym}")

@@ -32,3 +32,65 @@ function(make_package generator tree work out)
   list(GET packages 0 package)
   set(${out} ${package} PARENT_SCOPE)
 endfunction()
+
+# Copies the sources of SOURCE_DIR (the files git tracks or would track, or without git all but
+# build/ and obj-*) to work/NAME-VERSION and builds the source and binary packages there with
+# dpkg-buildpackage, the tests left out when the option nocheck is given after out; sets out
+# to the path of the binary package, beside which dpkg-buildpackage leaves the -dbgsym package,
+# the source package and the .changes. The build tree stays in work/NAME-VERSION/obj-*.
+function(build_debian_package work out)
+  # The tree is named as dpkg-source names the source package's folder.
+  file(STRINGS ${SOURCE_DIR}/debian/changelog head LIMIT_COUNT 1)
+  if(NOT head MATCHES "^([a-z0-9][a-z0-9.+-]*) \\(([^)]+)\\) ")
+    message(FATAL_ERROR "debian/changelog begins with '${head}', not a package and version")
+  endif()
+  set(source ${work}/${CMAKE_MATCH_1}-${CMAKE_MATCH_2})
+  file(REMOVE_RECURSE ${work})
+  file(MAKE_DIRECTORY ${source})
+  find_program(GIT_COMMAND git)
+  set(listed 1)
+  if(GIT_COMMAND)
+    execute_process(COMMAND ${GIT_COMMAND} -C ${SOURCE_DIR} ls-files -z --cached --others
+                            --exclude-standard
+      COMMAND tar --null --no-recursion --ignore-failed-read -T - -cf -
+      COMMAND tar -xf - -C ${source}
+      WORKING_DIRECTORY ${SOURCE_DIR}
+      RESULTS_VARIABLE codes ERROR_VARIABLE err)
+    if(codes MATCHES "^0;0;0$")
+      set(listed 0)
+    endif()
+  endif()
+  if(NOT listed EQUAL 0)
+    file(GLOB entries RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+    list(FILTER entries EXCLUDE REGEX "^(build|obj-.*|\\.git)$")
+    foreach(entry IN LISTS entries)
+      file(COPY ${SOURCE_DIR}/${entry} DESTINATION ${source})
+    endforeach()
+  endif()
+
+  if(NOT EXISTS ${source}/debian/rules)
+    message(FATAL_ERROR "the copy of ${SOURCE_DIR} in ${source} has no debian/rules")
+  endif()
+
+  # The builder's own options come first; the checks add nocheck, the tests having run already.
+  set(options "$ENV{DEB_BUILD_OPTIONS}")
+  if(ARGN)
+    string(APPEND options " ${ARGN}")
+  endif()
+  if(NOT options MATCHES "(^| )parallel=")
+    string(APPEND options " parallel=4")
+  endif()
+  string(STRIP "${options}" options)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_OPTIONS=${options}
+                          dpkg-buildpackage -us -uc
+    WORKING_DIRECTORY ${source}
+    RESULT_VARIABLE code OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
+  file(GLOB packages ${work}/*.deb)
+  list(FILTER packages EXCLUDE REGEX "-dbgsym_")
+  if(NOT code EQUAL 0 OR NOT packages)
+    message(FATAL_ERROR "dpkg-buildpackage in ${source} (DEB_BUILD_OPTIONS=${options}) failed "
+                        "with ${code}:\n${stdout}${stderr}")
+  endif()
+  list(GET packages 0 package)
+  set(${out} ${package} PARENT_SCOPE)
+endfunction()

@@ -1,7 +1,8 @@
-# Makes every package into BUILD_DIR, the tree of the package preset: the Debian package of
-# that tree's dynamically linked programs, the archive for any Linux from a static-pie release
-# build, and, where MinGW-w64 is installed, the Windows zip; the other two builds each in a
-# fresh tree of their own under BUILD_DIR.
+# Makes every package into BUILD_DIR, the tree of the package preset: the Debian package, which
+# dpkg-buildpackage builds from debian/ in a copy of the sources (with its tests, unless
+# DEB_BUILD_OPTIONS says nocheck), the archive for any Linux from a static-pie release build,
+# and, where MinGW-w64 is installed, the Windows zip; each in a fresh tree of its own under
+# BUILD_DIR.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/make_package.cmake)
 set(work ${BUILD_DIR}/packages-work)
@@ -11,7 +12,8 @@ if(stale)
   file(REMOVE ${stale})
 endif()
 
-make_package(DEB ${BUILD_DIR} ${work}/deb deb)
+message("building the Debian package (dpkg-buildpackage) in a copy of the sources in ${work}/deb")
+build_debian_package(${work}/deb deb)
 set(made ${deb})
 message("building the static-pie programs (preset release) in ${BUILD_DIR}/static-tree")
 build_preset(release ${BUILD_DIR}/static-tree)

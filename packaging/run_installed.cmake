@@ -33,11 +33,13 @@ function(expect_files root)
   endforeach()
 endfunction()
 
-# What the Debian package holds under /usr; `cmake --install` also puts the licence beside the
-# documents (the package has it in its copyright file).
-set(packaged_files
+# What `cmake --install` puts under its prefix; the Debian package holds the same under /usr,
+# but for README.md, which debhelper compresses, and the licence, which is in its copyright file.
+set(installed_files
   bin/margineer bin/pagomet
   share/man/man1/margineer.1.gz share/man/man1/pagomet.1.gz
   share/doc/${PACKAGE}/README.md share/doc/${PACKAGE}/copyright
-  share/doc/${PACKAGE}/changelog.gz)
-set(installed_files ${packaged_files} share/doc/${PACKAGE}/LICENSE)
+  share/doc/${PACKAGE}/changelog.gz share/doc/${PACKAGE}/LICENSE)
+set(packaged_files ${installed_files})
+list(REMOVE_ITEM packaged_files share/doc/${PACKAGE}/README.md share/doc/${PACKAGE}/LICENSE)
+list(APPEND packaged_files share/doc/${PACKAGE}/README.md.gz)
