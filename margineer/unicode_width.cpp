@@ -33,8 +33,9 @@ struct Utf8 {
 template <Encoding kEncoding>
 struct Utf16 {
   static Taken take(const std::uint8_t* b, std::size_t n, std::size_t at) {
+    // A damaged unit, above every code point, is not seen either.
     const Decoded c = decodeUtf16<kEncoding>(b, n, at);
-    return {c.code, c.length, c.code == kDamaged ? kNotSeen : seenAsItself(c.code)};
+    return {c.code, c.length, seenAsItself(c.code)};
   }
 };
 

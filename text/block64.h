@@ -101,7 +101,7 @@ class ByteTally<InstructionSet::plain> {
 #if defined(__SSE2__)
 template <>
 struct Block64<InstructionSet::sse2> {
-  explicit Block64(const std::uint8_t* bytes) {
+  explicit Block64(const std::uint8_t* bytes) : bytes_(bytes) {
     for (int part = 0; part < 4; ++part)
       v_[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
   }
@@ -130,6 +130,8 @@ struct Block64<InstructionSet::sse2> {
   /// holdsAny(a, b) for two values below 128 whose low four bits differ.
   bool holdsEither(std::uint8_t a, std::uint8_t b) const { return holdsAny(a, b); }
 
+  // Loaded again from the bytes, part by part as the masks are made: loads kept for all four
+  // parts at once would keep the block in memory.
   ColumnMasks columnMasks() const {
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
@@ -138,7 +140,7 @@ struct Block64<InstructionSet::sse2> {
     const __m128i ctrlZ = _mm_set1_epi8(0x1A);
     ColumnMasks masks{0, 0, 0};
     for (int part = 0; part < 4; ++part) {
-      const __m128i v = v_[part];
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes_ + 16 * part));
       const auto lfBits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
       const auto crBits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
       const auto otherBits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(
@@ -152,6 +154,7 @@ struct Block64<InstructionSet::sse2> {
 
  private:
   friend class ByteTally<InstructionSet::sse2>;
+  const std::uint8_t* bytes_;
   __m128i v_[4];
 };
 

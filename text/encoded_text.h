@@ -68,7 +68,7 @@ constexpr std::uint32_t utf16Unit(std::uint8_t first, std::uint8_t second) {
 /// as one code point. A lone surrogate is a damaged unit (2 bytes); a last byte that no second
 /// byte completes is a damaged byte.
 template <Encoding kEncoding>
-Decoded decodeUtf16(const std::uint8_t* b, std::size_t n, std::size_t at) {
+inline Decoded decodeUtf16(const std::uint8_t* b, std::size_t n, std::size_t at) {
   if (n - at < 2) return {kDamaged, 1};
   const std::uint32_t unit = utf16Unit<kEncoding>(b[at], b[at + 1]);
   if (unit < 0xD800 || unit > 0xDFFF) return {unit, 2};
