@@ -24,9 +24,11 @@ struct Utf8 {
   static Taken take(const std::uint8_t* b, std::size_t n, std::size_t at) {
     const std::uint32_t lead = b[at];
     if (lead < 0x80) return {lead, 1, static_cast<int>(lead)};
-    const Decoded c = decodeUtf8(b, n, at);
     // A byte of no valid sequence enters the set as itself.
-    return {c.code, c.length, c.code == kDamaged ? static_cast<int>(lead) : seenAsItself(c.code)};
+    return decodeUtf8Sequence<Taken>(lead, b, n, at, {kDamaged, 1, static_cast<int>(lead)},
+                                     [](std::uint32_t code, std::uint32_t length) {
+                                       return Taken{code, length, seenAsItself(code)};
+                                     });
   }
 };
 
@@ -34,8 +36,9 @@ template <Encoding kEncoding>
 struct Utf16 {
   static Taken take(const std::uint8_t* b, std::size_t n, std::size_t at) {
     // A damaged unit, above every code point, is not seen either.
-    const Decoded c = decodeUtf16<kEncoding>(b, n, at);
-    return {c.code, c.length, seenAsItself(c.code)};
+    return decodeUtf16<kEncoding, Taken>(b, n, at, [](std::uint32_t code, std::uint32_t length) {
+      return Taken{code, length, seenAsItself(code)};
+    });
   }
 };
 

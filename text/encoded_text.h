@@ -31,13 +31,17 @@ std::size_t byteOrderMarkLength(Encoding encoding, const std::uint8_t* bytes, st
 /// Whether bytes[0, size) holds no byte from 128 up.
 bool isAscii(const std::uint8_t* bytes, std::size_t size);
 
-/// The character at b[at] of the UTF-8 text b[0, n) (at below n). A damaged one is one byte
-/// long: the second byte's range rules out overlong forms, surrogates and values past U+10FFFF,
-/// and a sequence cut by the end of the text or by a byte that does not continue it is damaged.
-inline Decoded decodeUtf8(const std::uint8_t* b, std::size_t n, std::size_t at) {
-  const std::uint32_t lead = b[at];
-  if (lead < 0x80) return {lead, 1};
-  const Decoded damaged{kDamaged, 1};
+/// The character at b[at] of the UTF-8 text b[0, n) (at below n) whose first byte, lead, is 128
+/// or more: what decodeUtf8 does past ASCII, for a scan that takes ASCII itself and keeps more of
+/// a character than Decoded does. Gives `damaged` for a damaged character, which is one byte
+/// long, and valid(code, length) for any other; given as values, not worked out from a Decoded,
+/// they leave the scan's loop as tight as one that decodes by itself. The second byte's range
+/// rules out overlong forms, surrogates and values past U+10FFFF, and a sequence cut by the end
+/// of the text or by a byte that does not continue it is damaged.
+template <class Result>
+inline Result decodeUtf8Sequence(std::uint32_t lead, const std::uint8_t* b, std::size_t n,
+                                 std::size_t at, Result damaged,
+                                 Result (*valid)(std::uint32_t code, std::uint32_t length)) {
   if (lead < 0xC2 || lead > 0xF4) return damaged;
   const std::size_t more = lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
   if (n - at <= more) return damaged;
@@ -53,7 +57,18 @@ inline Decoded decodeUtf8(const std::uint8_t* b, std::size_t n, std::size_t at) 
     if ((b[at + i] & 0xC0) != 0x80) return damaged;
     code = code << 6 | (b[at + i] & 0x3F);
   }
-  return {code, static_cast<std::uint32_t>(more + 1)};
+  return valid(code, static_cast<std::uint32_t>(more + 1));
+}
+
+/// The character at b[at] of the UTF-8 text b[0, n) (at below n); decodeUtf8Sequence says what is
+/// damaged.
+inline Decoded decodeUtf8(const std::uint8_t* b, std::size_t n, std::size_t at) {
+  const std::uint32_t lead = b[at];
+  if (lead < 0x80) return {lead, 1};
+  return decodeUtf8Sequence<Decoded>(lead, b, n, at, {kDamaged, 1},
+                                     [](std::uint32_t code, std::uint32_t length) {
+                                       return Decoded{code, length};
+                                     });
 }
 
 /// The UTF-16 code unit of the two bytes first, second in the byte order of `encoding`.
@@ -64,20 +79,32 @@ constexpr std::uint32_t utf16Unit(std::uint8_t first, std::uint8_t second) {
                                         : std::uint32_t{second} << 8 | first;
 }
 
-/// The character at b[at] of the UTF-16 text b[0, n) (at below n): a unit, or a surrogate pair
-/// as one code point. A lone surrogate is a damaged unit (2 bytes); a last byte that no second
-/// byte completes is a damaged byte.
-template <Encoding kEncoding>
-inline Decoded decodeUtf16(const std::uint8_t* b, std::size_t n, std::size_t at) {
-  if (n - at < 2) return {kDamaged, 1};
+/// The character at b[at] of the UTF-16 text b[0, n) (at below n), as make(code, length) gives
+/// it: a unit, or a surrogate pair as one code point. A lone surrogate is a damaged unit (2
+/// bytes); a last byte that no second byte completes is a damaged byte. make is called where the
+/// character is known, so that a scan keeping more of it than Decoded does stays as tight as one
+/// that decodes by itself.
+template <Encoding kEncoding, class Result>
+inline Result decodeUtf16(const std::uint8_t* b, std::size_t n, std::size_t at,
+                          Result (*make)(std::uint32_t code, std::uint32_t length)) {
+  if (n - at < 2) return make(kDamaged, 1);
   const std::uint32_t unit = utf16Unit<kEncoding>(b[at], b[at + 1]);
-  if (unit < 0xD800 || unit > 0xDFFF) return {unit, 2};
+  if (unit < 0xD800 || unit > 0xDFFF) return make(unit, 2);
   if (unit < 0xDC00 && n - at >= 4) {
     const std::uint32_t low = utf16Unit<kEncoding>(b[at + 2], b[at + 3]);
-    if (low >= 0xDC00 && low <= 0xDFFF)
-      return {0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), 4};
+    if (low >= 0xDC00 && low <= 0xDFFF) {
+      return make(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), 4);
+    }
   }
-  return {kDamaged, 2};
+  return make(kDamaged, 2);
+}
+
+/// decodeUtf16 as a Decoded.
+template <Encoding kEncoding>
+inline Decoded decodeUtf16(const std::uint8_t* b, std::size_t n, std::size_t at) {
+  return decodeUtf16<kEncoding, Decoded>(b, n, at, [](std::uint32_t code, std::uint32_t length) {
+    return Decoded{code, length};
+  });
 }
 
 /// UTF-16 text read a buffer at a time, by code units: the byte order mark at the start of the
