@@ -9,6 +9,7 @@ file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
   ${SOURCE_DIR}/frame/*.cpp ${SOURCE_DIR}/frame/*.h
   ${SOURCE_DIR}/margineer/*.cpp ${SOURCE_DIR}/margineer/*.h
   ${SOURCE_DIR}/pagomet/*.cpp ${SOURCE_DIR}/pagomet/*.h
+  ${SOURCE_DIR}/text/*.cpp ${SOURCE_DIR}/text/*.h
   ${SOURCE_DIR}/tests/*.cpp ${SOURCE_DIR}/tests/*.h
   ${SOURCE_DIR}/bench/*.cpp ${SOURCE_DIR}/bench/*.h
   ${SOURCE_DIR}/packaging/*.cpp)

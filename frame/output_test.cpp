@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,14 @@ struct PaceCase {
   platform::OutputKind reader;
   std::size_t block;  // every hand-over but the last is this long; 0: one per line
 };
+
+// In test names and messages as what it stands for, not as its bytes.
+void PrintTo(const PaceCase& c, std::ostream* os) {
+  const char* reader = c.reader == platform::OutputKind::terminal ? "terminal"
+                       : c.reader == platform::OutputKind::pipe   ? "pipe"
+                                                                  : "file";
+  *os << reader << ", hand-overs of " << c.block;
+}
 
 class PaceTest : public testing::TestWithParam<PaceCase> {
  protected:

@@ -39,24 +39,18 @@ enum class BlockPaths {
   all,         // and any other block up to a Ctrl-Z: one step per tab, backspace, line end, lone CR
 };
 
-/// findLongestLine with the instructions of `set` (which the processor must have) and only
-/// `paths`; for the tests that hold every way through against the others.
-std::uint32_t findLongestLineWith(InstructionSet set, BlockPaths paths, const std::uint8_t* bytes,
-                                  std::size_t size, CharSet* seenChars, LineFeedWidth lineFeed,
-                                  ScanProgress* progress);
+/// One scan's parameters: findLongestLine's, and the ways through a block it may take.
+struct LongestLineScan {
+  using Result = std::uint32_t;  // the widest line
 
-/// findLongestLineWith for kSet; one definition in each unit of the set (longest_line-SET.cpp).
-template <InstructionSet kSet>
-std::uint32_t findLongestLineFor(BlockPaths paths, const std::uint8_t* bytes, std::size_t size,
-                                 CharSet* seenChars, LineFeedWidth lineFeed,
-                                 ScanProgress* progress);
-template <>
-std::uint32_t findLongestLineFor<InstructionSet::plain>(BlockPaths, const std::uint8_t*,
-                                                        std::size_t, CharSet*, LineFeedWidth,
-                                                        ScanProgress*);
-template <>
-std::uint32_t findLongestLineFor<InstructionSet::sse2>(BlockPaths, const std::uint8_t*, std::size_t,
-                                                       CharSet*, LineFeedWidth, ScanProgress*);
-template <>
-std::uint32_t findLongestLineFor<InstructionSet::avx2>(BlockPaths, const std::uint8_t*, std::size_t,
-                                                       CharSet*, LineFeedWidth, ScanProgress*);
+  const std::uint8_t* bytes = nullptr;
+  std::size_t size = 0;
+  CharSet* seenChars = nullptr;
+  LineFeedWidth lineFeed = LineFeedWidth::oneColumn;
+  ScanProgress* progress = nullptr;
+  BlockPaths paths = BlockPaths::all;
+};
+
+/// The scan of `scan` with the instructions of `set` (which the processor must have); for the
+/// tests that hold every way through against the others.
+std::uint32_t findLongestLineWith(InstructionSet set, const LongestLineScan& scan);

@@ -40,7 +40,7 @@ void BM_FindLongestLine(benchmark::State& state) {
   const std::string text = sampleText(static_cast<int>(state.range(0)));
   const auto set = static_cast<InstructionSet>(state.range(1));
   const auto paths = static_cast<BlockPaths>(state.range(2));
-  if (set > bestInstructionSet()) {
+  if (!runs(offeredCapabilities(), set)) {
     state.SkipWithError("this processor lacks the instruction set");
     return;
   }
@@ -48,8 +48,8 @@ void BM_FindLongestLine(benchmark::State& state) {
   CharSet* collect = state.range(3) != 0 ? &seen : nullptr;
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        findLongestLineWith(set, paths, reinterpret_cast<const std::uint8_t*>(text.data()),
-                            text.size(), collect, LineFeedWidth::oneColumn, nullptr));
+        findLongestLineWith(set, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size(),
+                                  collect, LineFeedWidth::oneColumn, nullptr, paths}));
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));

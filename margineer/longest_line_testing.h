@@ -63,8 +63,8 @@ inline ScanResult scanWith(InstructionSet set, BlockPaths paths, const std::uint
   ScanResult r;
   std::size_t called = 0;
   ScanProgress progress{step, countScanDot, &called};
-  r.longest = findLongestLineWith(set, paths, bytes, size, collect ? &r.seen : nullptr, lineFeed,
-                                  step != 0 ? &progress : nullptr);
+  r.longest = findLongestLineWith(set, {bytes, size, collect ? &r.seen : nullptr, lineFeed,
+                                        step != 0 ? &progress : nullptr, paths});
   r.dots = called;
   if (progress.dotsWritten != called) r.dots = ~std::size_t{0};  // the two counts disagree
   return r;

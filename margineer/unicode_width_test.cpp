@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ struct WidthCase {
   std::uint32_t longest;
   std::vector<int> specials;
 };
+
+void PrintTo(const WidthCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const WidthCase kCases[] = {
     {"AccentsAndDash", TextForm::utf8, "café naïve — résumé\r\n", 19, {10}},

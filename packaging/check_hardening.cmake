@@ -17,7 +17,7 @@ if(DEFINED DEBIAN_TREE)
 endif()
 
 file(GLOB own_libraries
-  ${BUILD_DIR}/frame/*.a ${BUILD_DIR}/margineer/*.a ${BUILD_DIR}/pagomet/*.a)
+  ${BUILD_DIR}/frame/*.a ${BUILD_DIR}/text/*.a ${BUILD_DIR}/margineer/*.a ${BUILD_DIR}/pagomet/*.a)
 if(NOT own_libraries)
   message(FATAL_ERROR "no static libraries of the programs under ${BUILD_DIR}")
 endif()
@@ -50,7 +50,8 @@ math(EXPR last "${entries} - 1")
 set(checked 0)
 foreach(i RANGE ${last})
   string(JSON file GET "${commands}" ${i} file)
-  if(NOT file MATCHES "/(frame|margineer|pagomet)/[^/]*\\.cpp$" OR file MATCHES "_(test|fuzz|benchmark)\\.cpp$")
+  # The per-set units are generated into the build tree's instruction_sets/ folders.
+  if(NOT file MATCHES "/(frame|text|margineer|pagomet)/(instruction_sets/)?[^/]*\\.cpp$" OR file MATCHES "_(test|fuzz|benchmark)\\.cpp$")
     continue()
   endif()
   string(JSON command GET "${commands}" ${i} command)

@@ -7,7 +7,7 @@
 // 255 characters are looked at, so a form feed further on is not seen.
 //
 // The search itself, 64 bytes at a time, is in line_scanner_kernel.h, built once for each
-// instruction set (line_scanner-plain.cpp, -sse2.cpp, -avx2.cpp).
+// instruction set (the units line_scanner-SET.cpp that add_instruction_set_units generates).
 #pragma once
 
 #include <cstddef>
@@ -38,20 +38,21 @@ struct LineSink {
   void (*formFeedLines)(void* target, std::uint32_t n);  // n lines with one
 };
 
-/// Searches one buffer of a file with the instructions of kSet, from state on and moving it;
-/// false once the text has ended at a Ctrl-Z. One definition in each unit of the set.
-template <InstructionSet kSet>
-bool scanBuffer(LineScanState& state, const std::uint8_t* data, std::size_t size, LineSink sink,
-                bool lineFeedsEndLines, ScanPath path);
-template <>
-bool scanBuffer<InstructionSet::plain>(LineScanState&, const std::uint8_t*, std::size_t, LineSink,
-                                       bool, ScanPath);
-template <>
-bool scanBuffer<InstructionSet::sse2>(LineScanState&, const std::uint8_t*, std::size_t, LineSink,
-                                      bool, ScanPath);
-template <>
-bool scanBuffer<InstructionSet::avx2>(LineScanState&, const std::uint8_t*, std::size_t, LineSink,
-                                      bool, ScanPath);
+/// The search of one buffer of a file: the scanner's state, which it moves on, the buffer, where
+/// the lines go and how they end, and which way the buffer is searched.
+struct BufferSearch {
+  using Result = bool;  // false once the text has ended at a Ctrl-Z
+
+  LineScanState* state = nullptr;
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+  LineSink sink{};
+  bool lineFeedsEndLines = false;
+  ScanPath path = ScanPath::fast;
+};
+
+/// Searches with the instructions of `set` (which the processor must have).
+bool searchBuffer(InstructionSet set, const BufferSearch& search);
 
 /// Splits a byte stream into lines and tells a sink, in order, about each one:
 /// sink.plainLines(n) for n lines without a form feed, sink.formFeedLines(n) for n with one.
@@ -77,9 +78,7 @@ class LineScanner {
     if (state_.ended) return false;
     const LineSink to{&sink, [](void* s, std::uint32_t n) { static_cast<Sink*>(s)->plainLines(n); },
                       [](void* s, std::uint32_t n) { static_cast<Sink*>(s)->formFeedLines(n); }};
-    return withInstructionSet(set, [&](auto tag) {
-      return scanBuffer<decltype(tag)::value>(state_, data, size, to, lineFeedsEndLines_, path);
-    });
+    return searchBuffer(set, {&state_, data, size, to, lineFeedsEndLines_, path});
   }
 
   /// At the end of the file: tells the sink about a last line that no line end closed.

@@ -1,13 +1,13 @@
 // What the tests of the line model share: the model read byte by byte, as plainly as it can be
 // said, and the scanner run with every instruction set this processor has, on both of its paths;
-// the block searches of each set are in byte_masks_testing.h.
+// the block searches of each set are in block_probe.h.
 #pragma once
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "byte_masks_testing.h"
+#include "block_probe.h"
 #include "line_scanner.h"
 
 /// The lines of text as atEndOfText and readLine find them, one mark each: 'F' for a line whose

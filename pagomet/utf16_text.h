@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "encoded_text.h"
+
 /// UTF-16 text read a buffer at a time. U+000D, U+000A, U+000C and U+001A become the bytes 13,
 /// 10, 12 and 26, and every other code unit one ordinary byte, so that lines, form feeds, the
 /// end of the text and the characters kept of a line go by code units.
@@ -11,7 +13,9 @@ class Utf16Units {
  public:
   /// At the start of a file: whether its first bytes are a UTF-16 byte order mark (FF FE little
   /// endian, FE FF big endian); if so, the order is taken from it and the mark is left out.
-  bool beginsWithMark(const std::uint8_t* bytes, std::size_t size);
+  bool beginsWithMark(const std::uint8_t* bytes, std::size_t size) {
+    return stream_.beginsWithMark(bytes, size);
+  }
 
   /// Turns bytes[0, size), the next bytes of the file, into the line bytes of the code units
   /// they complete, written over them from bytes[0]; gives how many. A unit's first byte at
@@ -23,8 +27,5 @@ class Utf16Units {
   std::size_t finish(std::uint8_t* out);
 
  private:
-  bool bigEndian_ = false;
-  std::size_t markLeft_ = 0;  // bytes of the mark still to leave out
-  bool carrying_ = false;
-  std::uint8_t carried_ = 0;
+  Utf16Stream stream_;
 };

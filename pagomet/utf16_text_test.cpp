@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ struct UnitsCase {
   std::string file;
   std::string lineBytes;
 };
+
+void PrintTo(const UnitsCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const UnitsCase kCases[] = {
     {"LineEndsLittleEndian", utf16(unitsOf("ab\r\ncd\n\f\x1A"), false), "xx\r\nxx\n\f\x1A"},

@@ -1,9 +1,9 @@
-// The functions of a BlockProbe for one instruction set; only the units
-// byte_masks_testing-SET.cpp include this, each compiled for its set.
+// The functions of a BlockProbe for one instruction set; only the units block_probe-SET.cpp
+// include this, each compiled for its set.
 #pragma once
 
-#include "byte_masks.h"
-#include "byte_masks_testing.h"
+#include "block64.h"
+#include "block_probe.h"
 
 namespace {
 
@@ -55,5 +55,11 @@ struct Probe {
     return {mask, holdsAny, holdsEither, tally, tallyUnlessAfter, ByteTally<kSet>::kMaxBlocks};
   }
 };
+
+// The kernel's entry (kernelFor).
+template <InstructionSet kSet>
+BlockProbe kernelBody(const BlockProbeRequest&) {
+  return Probe<kSet>::functions();
+}
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The width table against utf8proc's widths of the same Unicode version, for every code point
-// from U+00A0 up but the surrogates. The two differ only where this table follows the C
-// library's rule: spacing marks print in a column here, and the Hangul medial vowels and
-// final consonants join the syllable before them.
+// from U+00A0 up but the surrogates; skipped, saying so, where utf8proc reads another version. The
+// two differ only where this table follows the C library's rule: spacing marks print in a column
+// here, and the Hangul medial vowels and final consonants join the syllable before them.
 #include <gtest/gtest.h>
 #include <utf8proc.h>
 
@@ -18,11 +18,20 @@ std::string hex(char32_t cp) {
   return text;
 }
 
-TEST(CharWidthUtf8proc, SameUnicodeVersion) {
-  EXPECT_EQ(std::string(utf8proc_unicode_version()), "15.0.0");
-}
+// Two readings of different Unicode versions differ where the data does: only the same version's
+// are compared.
+class CharWidthUtf8proc : public testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string theirs = utf8proc_unicode_version();
+    const std::string ours = char_width_table::kUnicodeVersion;
+    if (theirs != ours) {
+      GTEST_SKIP() << "utf8proc reads Unicode " << theirs << ", the table is of " << ours;
+    }
+  }
+};
 
-TEST(CharWidthUtf8proc, EveryCodePointAgreesButSpacingMarksAndHangulJamo) {
+TEST_F(CharWidthUtf8proc, EveryCodePointAgreesButSpacingMarksAndHangulJamo) {
   int spacingMarksApart = 0;
   int jamoApart = 0;
   int differences = 0;
@@ -51,7 +60,7 @@ TEST(CharWidthUtf8proc, EveryCodePointAgreesButSpacingMarksAndHangulJamo) {
   EXPECT_EQ(jamoApart, 0x11FF - 0x1160 + 1);
 }
 
-TEST(CharWidthUtf8proc, TheTwoRulesDifferWhereExpected) {
+TEST_F(CharWidthUtf8proc, TheTwoRulesDifferWhereExpected) {
   // A spacing mark (DEVANAGARI SIGN VISARGA) and a medial vowel (HANGUL JUNGSEONG FILLER).
   EXPECT_EQ(utf8proc_charwidth(0x0903), 0);
   EXPECT_EQ(charWidth(0x0903), 1);

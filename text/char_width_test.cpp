@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ostream>
+#include <string>
+
 namespace {
 
 struct WidthCase {
@@ -10,6 +14,17 @@ struct WidthCase {
   int width;
   const char* what;
 };
+
+// U+XXXX, at least four hexadecimal digits.
+std::string hexOf(char32_t cp, const char* prefix) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%s%04X", prefix, static_cast<unsigned>(cp));
+  return text;
+}
+
+void PrintTo(const WidthCase& c, std::ostream* os) {
+  *os << hexOf(c.cp, "U+") << " " << c.what;
+}
 
 class CharWidthTest : public testing::TestWithParam<WidthCase> {};
 
@@ -44,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         WidthCase{0x0378, 1, "unassigned"}, WidthCase{0x00B1, 1, "plus-minus (A)"},
         WidthCase{0xE000, 1, "private use (A)"}, WidthCase{0x10FFFD, 1, "last private use"},
         WidthCase{0x10FFFF, 1, "last code point"},
-        WidthCase{0x110000, 1, "past the last code point"}));
+        WidthCase{0x110000, 1, "past the last code point"}),
+    [](const testing::TestParamInfo<WidthCase>& info) { return hexOf(info.param.cp, "U"); });
 
 }  // namespace

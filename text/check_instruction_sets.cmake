@@ -1,5 +1,6 @@
-# Reads the built objects of one library (OBJECTS, separated by |) with OBJDUMP and NM: the
-# instructions of a set stand only in that set's units, and each unit of a set exports nothing
+# Reads the built objects of one library (OBJECTS, separated by |) with OBJDUMP and NM, the
+# units of the sets SETS (separated by |) among them: the instructions of a set stand only in
+# that set's units, and each unit of a set exports nothing
 # but its one entry, so that no copy of an inline function built for AVX2 can be the one the
 # linker keeps for a caller built for less.
 string(REPLACE "|" ";" objects "${OBJECTS}")
@@ -24,7 +25,7 @@ foreach(object IN LISTS objects)
       message(FATAL_ERROR "${name}: an instruction beyond SSE2 outside the AVX2 units:\n${found}")
     endif()
   endif()
-  if(name MATCHES "-(plain|sse2|avx2)\\.cpp\\.o(bj)?$")
+  if(name MATCHES "-(${SETS})\\.cpp\\.o(bj)?$")
     math(EXPR units "${units} + 1")
     execute_process(COMMAND ${NM} -g --defined-only ${object} OUTPUT_VARIABLE symbols)
     string(STRIP "${symbols}" symbols)

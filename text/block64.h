@@ -1,8 +1,10 @@
-// 64 bytes of text looked at together: the mask of where one byte value stands, whether any of
-// a few values stands anywhere, and a running count of one value over many blocks. One version per
-// instruction set, each there only in the units compiled for it, and a plain one everywhere.
+// 64 bytes of text looked at together, for the kernels of both programs: the mask of where one
+// byte value stands, whether any of a few values stands anywhere, the masks of the bytes that move
+// the printing column otherwise than one on, and a running count of one value over many blocks.
+// One version per instruction set, each there only in the units compiled for it, and a plain one
+// everywhere.
 //
-// Only the units of one set include this (the line scanner's and its tests'): its contents have
+// Only the kernels, which only the units of one set include, include this: its contents have
 // internal linkage, so that each unit keeps the copy compiled with its own options.
 #pragma once
 
@@ -15,6 +17,14 @@
 #endif
 
 namespace {
+
+/// The bytes of a block that move the printing column otherwise than one on; bit i stands for
+/// byte i.
+struct ColumnMasks {
+  std::uint64_t lineFeeds;
+  std::uint64_t carriageReturns;
+  std::uint64_t others;  // tabs, backspaces and Ctrl-Z
+};
 
 /// 64 bytes from bytes (which must stay readable while the block is used). In a mask, bit i
 /// stands for byte i.
@@ -44,6 +54,18 @@ struct Block64<InstructionSet::plain> {
 
   /// holdsAny(a, b) for two values below 128 whose low four bits differ.
   bool holdsEither(std::uint8_t a, std::uint8_t b) const { return holdsAny(a, b); }
+
+  /// Where the line feeds, the carriage returns and the other column-moving bytes stand.
+  ColumnMasks columnMasks() const {
+    ColumnMasks masks{0, 0, 0};
+    for (int i = 0; i < 64; ++i) {
+      const std::uint8_t b = bytes_[i];
+      masks.lineFeeds |= std::uint64_t{b == '\n'} << i;
+      masks.carriageReturns |= std::uint64_t{b == '\r'} << i;
+      masks.others |= std::uint64_t{b == '\b' || b == '\t' || b == 0x1A} << i;
+    }
+    return masks;
+  }
 
  private:
   const std::uint8_t* bytes_;
@@ -79,7 +101,7 @@ class ByteTally<InstructionSet::plain> {
 #if defined(__SSE2__)
 template <>
 struct Block64<InstructionSet::sse2> {
-  explicit Block64(const std::uint8_t* bytes) {
+  explicit Block64(const std::uint8_t* bytes) : bytes_(bytes) {
     for (int part = 0; part < 4; ++part)
       v_[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
   }
@@ -108,8 +130,31 @@ struct Block64<InstructionSet::sse2> {
   /// holdsAny(a, b) for two values below 128 whose low four bits differ.
   bool holdsEither(std::uint8_t a, std::uint8_t b) const { return holdsAny(a, b); }
 
+  // Loaded again from the bytes, part by part as the masks are made: loads kept for all four
+  // parts at once would keep the block in memory.
+  ColumnMasks columnMasks() const {
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i notBit0 = _mm_set1_epi8(static_cast<char>(0xFE));
+    const __m128i backspace = _mm_set1_epi8('\b');  // backspace and tab differ in bit 0 only
+    const __m128i ctrlZ = _mm_set1_epi8(0x1A);
+    ColumnMasks masks{0, 0, 0};
+    for (int part = 0; part < 4; ++part) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes_ + 16 * part));
+      const auto lfBits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+      const auto crBits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+      const auto otherBits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(
+          _mm_cmpeq_epi8(_mm_and_si128(v, notBit0), backspace), _mm_cmpeq_epi8(v, ctrlZ))));
+      masks.lineFeeds |= std::uint64_t{lfBits} << (16 * part);
+      masks.carriageReturns |= std::uint64_t{crBits} << (16 * part);
+      masks.others |= std::uint64_t{otherBits} << (16 * part);
+    }
+    return masks;
+  }
+
  private:
   friend class ByteTally<InstructionSet::sse2>;
+  const std::uint8_t* bytes_;
   __m128i v_[4];
 };
 
@@ -147,6 +192,11 @@ class ByteTally<InstructionSet::sse2> {
 #endif
 
 #if defined(__AVX2__)
+// The 32 match bits of one AVX2 comparison, as the low half of a 64-bit mask.
+inline std::uint64_t bitsOf(__m256i matches) {
+  return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(matches))};
+}
+
 template <>
 struct Block64<InstructionSet::avx2> {
   explicit Block64(const std::uint8_t* bytes)
@@ -186,6 +236,20 @@ struct Block64<InstructionSet::avx2> {
         _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(lookup, low_), low_),
                         _mm256_cmpeq_epi8(_mm256_shuffle_epi8(lookup, high_), high_));
     return !_mm256_testz_si256(found, found);
+  }
+
+  ColumnMasks columnMasks() const {
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i cr = _mm256_set1_epi8('\r');
+    // Looked up by a byte's low four bits: the one byte below 128 with those bits that is a tab,
+    // backspace or Ctrl-Z, or a value no byte with those bits has (bytes from 128 give 0).
+    const __m256i others = _mm256_setr_epi8(                                   //
+        -1, -1, -1, -1, -1, -1, -1, -1, '\b', '\t', 0x1A, -1, -1, -1, -1, -1,  //
+        -1, -1, -1, -1, -1, -1, -1, -1, '\b', '\t', 0x1A, -1, -1, -1, -1, -1);
+    return {bitsOf(_mm256_cmpeq_epi8(low_, lf)) | bitsOf(_mm256_cmpeq_epi8(high_, lf)) << 32,
+            bitsOf(_mm256_cmpeq_epi8(low_, cr)) | bitsOf(_mm256_cmpeq_epi8(high_, cr)) << 32,
+            bitsOf(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(others, low_), low_)) |
+                bitsOf(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(others, high_), high_)) << 32};
   }
 
  private:

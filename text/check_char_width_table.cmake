@@ -1,0 +1,38 @@
+# Runs the width table's generator (GENERATOR, with PYTHON) on the Unicode data installed in
+# DATA_DIR and compares what it writes (OUTPUT) with the committed table (TABLE), when the
+# installed data is of the table's Unicode version; says "skipped" and why where it cannot.
+set(east_asian ${DATA_DIR}/EastAsianWidth.txt)
+set(unicode_data ${DATA_DIR}/UnicodeData.txt)
+if(NOT PYTHON)
+  message("skipped: python3, which runs the generator, is not installed")
+  return()
+endif()
+if(NOT EXISTS ${east_asian} OR NOT EXISTS ${unicode_data})
+  message("skipped: no Unicode data in ${DATA_DIR} (the unicode-data package)")
+  return()
+endif()
+file(STRINGS ${east_asian} header LIMIT_COUNT 1)
+string(REGEX MATCH "EastAsianWidth-([0-9]+\\.[0-9]+\\.[0-9]+)" found "${header}")
+set(installed "${CMAKE_MATCH_1}")
+file(STRINGS ${TABLE} version_line REGEX "kUnicodeVersion\\[\\] = \"")
+string(REGEX MATCH "\"([0-9.]+)\"" found "${version_line}")
+set(committed "${CMAKE_MATCH_1}")
+if(NOT committed)
+  message(FATAL_ERROR "${TABLE} names no Unicode version")
+endif()
+if(NOT installed STREQUAL committed)
+  message("skipped: the installed data is of Unicode ${installed}, the table of ${committed}")
+  return()
+endif()
+execute_process(COMMAND ${PYTHON} ${GENERATOR} ${east_asian} ${unicode_data} ${OUTPUT}
+  RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "the generator failed on the data of Unicode ${installed}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUTPUT} ${TABLE}
+  RESULT_VARIABLE differs)
+if(differs)
+  message(FATAL_ERROR "${OUTPUT}, made from the installed Unicode ${installed} data, differs "
+    "from the committed ${TABLE}: run the generator and commit its table")
+endif()
+message("the committed table is the generator's for Unicode ${installed}")

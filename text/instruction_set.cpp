@@ -1,0 +1,79 @@
+#include "instruction_set.h"
+
+#include <array>
+
+namespace {
+
+#if defined(INSTRUCTION_SETS_X86)
+constexpr InstructionSet kBuilt[] = {InstructionSet::plain, InstructionSet::sse2,
+                                     InstructionSet::avx2};
+#else
+constexpr InstructionSet kBuilt[] = {InstructionSet::plain};
+#endif
+constexpr std::size_t kBuiltCount = std::size(kBuilt);
+
+Capabilities detect() {
+  Capabilities offered = 0;
+#if defined(INSTRUCTION_SETS_X86)
+  // Each capability asked of the processor on its own: a set is run only when all of its are
+  // there.
+  if (__builtin_cpu_supports("sse2")) offered |= capability::sse2;
+  if (__builtin_cpu_supports("avx2")) offered |= capability::avx2;
+  if (__builtin_cpu_supports("bmi")) offered |= capability::bmi1;
+  if (__builtin_cpu_supports("popcnt")) offered |= capability::popcnt;
+#endif
+  return offered;
+}
+
+struct Available {
+  std::array<InstructionSet, kBuiltCount> sets{};
+  std::size_t count = 0;
+};
+
+const Available& available() {
+  static const Available kAvailable = [] {
+    Available a;
+    a.count = instructionSetsRunBy(offeredCapabilities(), a.sets.data());
+    return a;
+  }();
+  return kAvailable;
+}
+
+}  // namespace
+
+std::span<const InstructionSet> builtInstructionSets() {
+  return kBuilt;
+}
+
+Capabilities offeredCapabilities() {
+  static const Capabilities kOffered = detect();
+  return kOffered;
+}
+
+std::size_t instructionSetsRunBy(Capabilities offered, InstructionSet* sets) {
+  std::size_t count = 0;
+  for (const InstructionSet set : kBuilt) {
+    if (runs(offered, set)) sets[count++] = set;
+  }
+  return count;
+}
+
+InstructionSet bestInstructionSet() {
+  return available().sets[available().count - 1];
+}
+
+std::span<const InstructionSet> availableInstructionSets() {
+  return {available().sets.data(), available().count};
+}
+
+const char* nameOf(InstructionSet set) {
+  switch (set) {
+    case InstructionSet::sse2:
+      return "sse2";
+    case InstructionSet::avx2:
+      return "avx2";
+    case InstructionSet::plain:
+      break;
+  }
+  return "plain";
+}

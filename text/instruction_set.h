@@ -1,0 +1,114 @@
+// The instruction sets the byte scans are built for, which of them this processor runs, the one
+// switch that turns a set known at run time into a template argument, and the entry of a kernel
+// built once for each set.
+//
+// A set is a set of capabilities that the processor must offer all together; the sets are
+// kinds, not steps of one ladder, so that a set need not hold the one before it. The code of each
+// set stands in a unit of its own, generated for every kernel by add_instruction_set_units
+// (text/instruction_sets.cmake) and compiled as a whole with that set's options: inlining is then
+// the compiler's own, and a kernel's helpers keep internal linkage, so that no copy built for one
+// set serves a caller built for another. x86-64 builds have the plain, sse2 and avx2 units; other
+// builds the plain one.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <type_traits>
+
+/// The instruction sets: plain C++, SSE2, and AVX2 with BMI1 and POPCNT (the options of its
+/// units), in the order of preference, the most preferred last.
+enum class InstructionSet { plain, sse2, avx2 };
+
+/// What a processor may offer that a set needs, one bit each.
+using Capabilities = std::uint32_t;
+namespace capability {
+inline constexpr Capabilities sse2 = 1U << 0;
+inline constexpr Capabilities avx2 = 1U << 1;
+inline constexpr Capabilities bmi1 = 1U << 2;
+inline constexpr Capabilities popcnt = 1U << 3;
+}  // namespace capability
+
+/// What the units of `set` are compiled to use, all of which the processor must offer.
+constexpr Capabilities neededBy(InstructionSet set) {
+  switch (set) {
+    case InstructionSet::sse2:
+      return capability::sse2;
+    case InstructionSet::avx2:
+      return capability::sse2 | capability::avx2 | capability::bmi1 | capability::popcnt;
+    case InstructionSet::plain:
+      break;
+  }
+  return 0;
+}
+
+/// Whether a processor that offers `offered` runs `set`: it must offer all the set needs.
+constexpr bool runs(Capabilities offered, InstructionSet set) {
+  return (offered & neededBy(set)) == neededBy(set);
+}
+
+/// Whether the code being compiled has the options of `set`, by the compiler's own macros; each
+/// unit of a set holds itself to it, so that a set that loses one of its options fails to build.
+constexpr bool compiledFor(InstructionSet set) {
+  Capabilities compiled = 0;
+#if defined(__SSE2__)
+  compiled |= capability::sse2;
+#endif
+#if defined(__AVX2__)
+  compiled |= capability::avx2;
+#endif
+#if defined(__BMI__)
+  compiled |= capability::bmi1;
+#endif
+#if defined(__POPCNT__)
+  compiled |= capability::popcnt;
+#endif
+  return runs(compiled, set);
+}
+
+/// The sets this build has units of, in the order of preference.
+std::span<const InstructionSet> builtInstructionSets();
+
+/// What this processor offers; asked once.
+Capabilities offeredCapabilities();
+
+/// The best set this processor runs, of those built in; the same answer on every call.
+InstructionSet bestInstructionSet();
+
+/// Every set built in that this processor runs, in the order of preference (plain first).
+std::span<const InstructionSet> availableInstructionSets();
+
+/// The sets built in that a processor offering `offered` runs, for the tests (count of them).
+std::size_t instructionSetsRunBy(Capabilities offered, InstructionSet* sets);
+
+/// The set's name as its units' file names have it ("plain", "sse2", "avx2").
+const char* nameOf(InstructionSet set);
+
+/// A set as a type, for the switch below.
+template <InstructionSet kSet>
+using InstructionSetTag = std::integral_constant<InstructionSet, kSet>;
+
+/// Calls body(InstructionSetTag<set>{}), so that body hands the set on as a template argument
+/// (decltype(tag)::value); only the sets of this build's units are ever named.
+template <class Body>
+decltype(auto) withInstructionSet(InstructionSet set, Body&& body) {
+#if defined(INSTRUCTION_SETS_X86)
+  if (set == InstructionSet::avx2) return body(InstructionSetTag<InstructionSet::avx2>{});
+  if (set == InstructionSet::sse2) return body(InstructionSetTag<InstructionSet::sse2>{});
+#endif
+  (void)set;
+  return body(InstructionSetTag<InstructionSet::plain>{});
+}
+
+/// The kernel of Record built for kSet. Record holds a kernel's parameters and names its result
+/// (Record::Result); one definition for each set built, in that set's unit of the kernel, and one
+/// declaration of each in the kernel's generated NAME_entries.h, which its dispatch includes.
+template <class Record, InstructionSet kSet>
+typename Record::Result kernelFor(const Record& record);
+
+/// Runs Record's kernel with the instructions of `set` (which the processor must have); needs
+/// the kernel's NAME_entries.h.
+template <class Record>
+typename Record::Result runKernel(InstructionSet set, const Record& record) {
+  return withInstructionSet(
+      set, [&](auto tag) { return kernelFor<Record, decltype(tag)::value>(record); });
+}

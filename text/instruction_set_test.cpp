@@ -1,0 +1,75 @@
+#include "instruction_set.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<InstructionSet> runBy(Capabilities offered) {
+  std::vector<InstructionSet> sets(builtInstructionSets().size());
+  sets.resize(instructionSetsRunBy(offered, sets.data()));
+  return sets;
+}
+
+bool built(InstructionSet set) {
+  for (const InstructionSet b : builtInstructionSets()) {
+    if (b == set) return true;
+  }
+  return false;
+}
+
+TEST(InstructionSets, PlainIsBuiltAndRunEverywhere) {
+  ASSERT_FALSE(builtInstructionSets().empty());
+  EXPECT_EQ(builtInstructionSets().front(), InstructionSet::plain);
+  EXPECT_EQ(runBy(0), std::vector<InstructionSet>{InstructionSet::plain});
+  EXPECT_TRUE(compiledFor(InstructionSet::plain));
+}
+
+// A set is run only when the processor offers every capability it needs, whatever else it
+// offers: offering the capabilities of a later set is not enough for it.
+TEST(InstructionSets, ASetNeedsAllItsCapabilities) {
+  if (!built(InstructionSet::avx2)) GTEST_SKIP() << "a build without the avx2 units";
+  using namespace capability;
+  const Capabilities all = sse2 | avx2 | bmi1 | popcnt;
+  const std::vector<InstructionSet> three{InstructionSet::plain, InstructionSet::sse2,
+                                          InstructionSet::avx2};
+  const std::vector<InstructionSet> two{InstructionSet::plain, InstructionSet::sse2};
+  EXPECT_EQ(runBy(all), three);
+  EXPECT_EQ(runBy(all | 1U << 31), three);
+  for (const Capabilities missing : {avx2, bmi1, popcnt}) {
+    EXPECT_EQ(runBy(all & ~missing), two) << missing;
+  }
+  // AVX2 without SSE2 runs neither: the sets are kinds, not steps.
+  EXPECT_EQ(runBy(avx2 | bmi1 | popcnt), std::vector<InstructionSet>{InstructionSet::plain});
+}
+
+TEST(InstructionSets, TheBestIsTheLastThisProcessorRuns) {
+  const auto sets = availableInstructionSets();
+  ASSERT_FALSE(sets.empty());
+  EXPECT_EQ(sets.front(), InstructionSet::plain);
+  EXPECT_EQ(sets.back(), bestInstructionSet());
+  EXPECT_EQ(std::vector<InstructionSet>(sets.begin(), sets.end()), runBy(offeredCapabilities()));
+}
+
+TEST(InstructionSets, TheSwitchHandsOnTheSetItIsGiven) {
+  for (const InstructionSet set : availableInstructionSets()) {
+    const InstructionSet handed =
+        withInstructionSet(set, [](auto tag) { return decltype(tag)::value; });
+    EXPECT_EQ(handed, set) << nameOf(set);
+  }
+}
+
+TEST(InstructionSets, NamesAreThoseOfTheUnits) {
+  EXPECT_EQ(std::string(nameOf(InstructionSet::plain)), "plain");
+  EXPECT_EQ(std::string(nameOf(InstructionSet::sse2)), "sse2");
+  EXPECT_EQ(std::string(nameOf(InstructionSet::avx2)), "avx2");
+  std::set<std::string> names;
+  for (const InstructionSet set : builtInstructionSets())
+    names.insert(nameOf(set));
+  EXPECT_EQ(names.size(), builtInstructionSets().size());
+}
+
+}  // namespace

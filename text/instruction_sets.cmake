@@ -1,0 +1,53 @@
+# The instruction sets the byte scans are built for, and what each one's units are compiled
+# with. Each kernel's code for a set stands in a unit of its own, generated here from
+# text/instruction_set_unit.cpp.in and compiled as a whole with the set's options;
+# text/instruction_set.h picks one at run time. Only x86-64 builds have the sse2 and avx2 units.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  set(INSTRUCTION_SETS_X86 ON CACHE INTERNAL "The build has the sse2 and avx2 units")
+  set(INSTRUCTION_SETS plain sse2 avx2 CACHE INTERNAL "The sets this build has units of")
+else()
+  set(INSTRUCTION_SETS_X86 OFF CACHE INTERNAL "The build has the sse2 and avx2 units")
+  set(INSTRUCTION_SETS plain CACHE INTERNAL "The sets this build has units of")
+endif()
+# Each unit also holds itself to its set's needs (compiledFor), so that a set that loses one of
+# its options fails to build. SSE2 is part of every x86-64 processor: its units need none.
+set(INSTRUCTION_SET_OPTIONS_plain "" CACHE INTERNAL "")
+set(INSTRUCTION_SET_OPTIONS_sse2 "" CACHE INTERNAL "")
+set(INSTRUCTION_SET_OPTIONS_avx2 -mavx2 -mbmi CACHE INTERNAL "")  # -mavx2 brings POPCNT with it
+
+# Adds to target the units of kernel NAME (whose code is NAME_kernel.h, in the current source
+# folder, with its parameter record RECORD declared in NAME.h), one for each set of this build,
+# each with its set's options, and NAME_entries.h, which declares their entries for the dispatch.
+function(add_instruction_set_units target name record)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/instruction_sets)
+  set(KERNEL ${name})
+  set(RECORD ${record})
+  set(ENTRIES "")
+  foreach(SET IN LISTS INSTRUCTION_SETS)
+    configure_file(${PROJECT_SOURCE_DIR}/text/instruction_set_unit.cpp.in
+      ${dir}/${name}-${SET}.cpp @ONLY)
+    target_sources(${target} PRIVATE ${dir}/${name}-${SET}.cpp)
+    set_source_files_properties(${dir}/${name}-${SET}.cpp PROPERTIES
+      COMPILE_OPTIONS "${INSTRUCTION_SET_OPTIONS_${SET}}")
+    string(APPEND ENTRIES "\ntemplate <>\n${record}::Result kernelFor<${record}, "
+      "InstructionSet::${SET}>(const ${record}& record);\n")
+  endforeach()
+  configure_file(${PROJECT_SOURCE_DIR}/text/instruction_set_entries.h.in
+    ${dir}/${name}_entries.h @ONLY)
+  target_include_directories(${target} PRIVATE ${dir})
+endfunction()
+
+# A test that reads the built objects of target: no instruction beyond SSE2 outside its AVX2
+# units, ymm registers in them, and one exported symbol in each unit of a set.
+# Optimised builds only: unoptimised ones leave inline functions out of line by design.
+function(add_instruction_set_check target)
+  if(NOT PROJECT_TESTS OR NOT INSTRUCTION_SETS_X86 OR PROJECT_SANITIZED
+     OR NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    return()
+  endif()
+  list(JOIN INSTRUCTION_SETS "|" sets)
+  add_test(NAME instruction_sets_${target}
+    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DNM=${CMAKE_NM} "-DSETS=${sets}"
+            "-DOBJECTS=$<JOIN:$<TARGET_OBJECTS:${target}>,|>"
+            -P ${PROJECT_SOURCE_DIR}/text/check_instruction_sets.cmake)
+endfunction()
