@@ -7,7 +7,9 @@
 // name looks up its case variants by folded name. A kept directory stays open, so that files are
 // opened relative to it and a directory of any depth can be reached. When the system has no
 // descriptor left, kept directories are closed, least recently used first; with none left to
-// close, a directory is listed, closed, and its files opened by path.
+// close, a directory is listed, closed, and its files opened by path, and a path too long for one
+// call, whose walk by descriptors holds two at each step, is walked by moving the working
+// directory.
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -24,6 +26,7 @@
 #include "name_list.h"
 #include "name_match.h"
 #include "platform.h"
+#include "platform_shared.h"
 #include "platform_test_hooks.h"
 #include "sorted_walk.h"
 
@@ -102,42 +105,109 @@ int duplicate(int fd) {
   return copy;
 }
 
-// Opens the directory at path, of any length: a path too long for the system is opened a part
-// at a time, each part (whole names, below PATH_MAX) relative to the directory before it.
-int openDirectory(std::string_view path, int flags) {
-  if (path.empty()) path = ".";
-  if (path.size() < PATH_MAX) return openRetrying(AT_FDCWD, std::string(path).c_str(), flags);
+// The length of the next part of a path too long for the system to take in one call: whole
+// names, below PATH_MAX; the whole path when it is short enough.
+std::size_t nextPart(std::string_view path) {
+  if (path.size() < PATH_MAX) return path.size();
+  const std::size_t slash = path.rfind('/', PATH_MAX - 2);
+  return slash == std::string_view::npos ? PATH_MAX - 1 : slash + 1;
+}
+
+// Set when a walk from inside could not find its way back: every path from then on would be
+// read from the wrong directory, so none is, and each fails as for the lack of a descriptor.
+bool wayBackLost = false;
+
+bool lostTheWayBack() {
+  if (!wayBackLost) return false;
+  errno = EMFILE;
+  return true;
+}
+
+// Makes call(at, last) for path, of any length: the whole path at once when the system takes it,
+// else with at the directory of its parts before the last, opened a part at a time, each relative
+// to the one before, two descriptors at the moment of each step.
+template <class Call>
+int walkByDescriptors(std::string_view path, Call call) {
+  if (lostTheWayBack()) return -1;
   int at = AT_FDCWD;
-  while (!path.empty()) {
-    std::size_t take = path.size();
-    if (take >= PATH_MAX) {
-      const std::size_t slash = path.rfind('/', PATH_MAX - 2);
-      take = slash == std::string_view::npos ? PATH_MAX - 1 : slash + 1;
-    }
-    const bool last = take == path.size();
-    const int next =
-        openRetrying(at, std::string(path.substr(0, take)).c_str(), last ? flags : kPassThrough);
+  for (std::size_t take; (take = nextPart(path)) < path.size(); path.remove_prefix(take)) {
+    const int next = openRetrying(at, std::string(path.substr(0, take)).c_str(), kPassThrough);
     if (at != AT_FDCWD) closeKeepingErrno(at);
     if (next < 0) return -1;
     at = next;
-    path.remove_prefix(take);
   }
-  return at;
+  const int result = call(at, std::string(path).c_str());
+  if (at != AT_FDCWD) closeKeepingErrno(at);
+  return result;
 }
 
-// Makes call(at, relative) for the file name in directory, as typed, with no directory kept:
-// the whole path from here when it is short enough for the system, else relative to the
-// directory, opened on its own for the call.
-template <class Call>
-int callByPath(std::string_view directory, std::string_view name, Call call) {
-  if (directory.size() + name.size() < PATH_MAX) {
-    return call(AT_FDCWD, std::string(directory).append(name).c_str());
-  }
-  const int at = openDirectory(directory, kPassThrough);
-  if (at < 0) return -1;
-  const int result = call(at, std::string(name).c_str());
-  closeKeepingErrno(at);
+int changeDirectory(const char* path) {
+  int result;
+  do {
+    result = ::chdir(path);
+  } while (interrupted(result));
   return result;
+}
+
+// The status of path, made again when a signal interrupts it, and never failed by a test: the
+// checks of the way back are no calls of the search.
+int plainStatus(int at, const char* path, struct stat& info) {
+  int result;
+  do {
+    result = ::fstatat(at, path, &info, 0);
+  } while (interrupted(result));
+  return result;
+}
+
+bool isDirectoryAt(const char* path, const struct stat& expected) {
+  struct stat info {};
+  return plainStatus(AT_FDCWD, path, info) == 0 && info.st_dev == expected.st_dev &&
+         info.st_ino == expected.st_ino;
+}
+
+// Makes call(AT_FDCWD, last) for a path too long for one call when no descriptor is left to hold
+// a directory on the way: the working directory is moved a part at a time, which takes none, and
+// then put back by its path from the root. Only a way back known to lead there before leaving is
+// taken; without one, -1 with errno EMFILE. A short path has no walk to make: -1, errno as it was.
+template <class Call>
+int callFromInside(std::string_view path, Call call) {
+  if (path.size() < PATH_MAX || lostTheWayBack()) return -1;
+  char back[PATH_MAX];
+  struct stat here {};
+  if (::getcwd(back, sizeof back) == nullptr || plainStatus(AT_FDCWD, ".", here) != 0 ||
+      !isDirectoryAt(back, here)) {
+    errno = EMFILE;
+    return -1;
+  }
+  int result = 0;
+  for (std::size_t take; result == 0 && (take = nextPart(path)) < path.size();
+       path.remove_prefix(take)) {
+    result = changeDirectory(std::string(path.substr(0, take)).c_str());
+  }
+  if (result == 0) result = call(AT_FDCWD, std::string(path).c_str());
+  const int error = errno;
+  // What call made stays valid; only later paths would go astray.
+  if (changeDirectory(back) != 0 || !isDirectoryAt(".", here)) wayBackLost = true;
+  errno = error;
+  return result;
+}
+
+// Makes call(at, last) for path, by descriptors, and from inside when a long path's walk finds
+// none left.
+template <class Call>
+int callByPath(std::string_view path, Call call) {
+  const int result = walkByDescriptors(path, call);
+  if (result >= 0 || !outOfDescriptors()) return result;
+  return callFromInside(path, call);
+}
+
+// A call that opens last in at with flags.
+auto opening(int flags) {
+  return [flags](int at, const char* last) { return openRetrying(at, last, flags); };
+}
+
+auto statusInto(struct stat& info) {
+  return [&info](int at, const char* last) { return statusAt(at, last, info); };
 }
 
 }  // namespace
@@ -175,13 +245,8 @@ struct Listing {
       return false;
     }
     struct stat now {};
-    const int result = callByPath(prefix, ".", [&now](int at, const char* path) {
-      int made;
-      do {
-        made = ::fstatat(at, path, &now, 0);
-      } while (interrupted(made));
-      return made;
-    });
+    const int result = callByPath(
+        prefix + ".", [&now](int at, const char* path) { return plainStatus(at, path, now); });
     return result == 0 && now.st_dev == device && now.st_ino == inode;
   }
 
@@ -221,9 +286,7 @@ struct Listing {
   bool holdsOrdinaryFile(std::string_view name) const {
     struct stat info {};
     const int result = fd >= 0 ? statusAt(fd, std::string(name).c_str(), info)
-                               : callByPath(prefix, name, [&info](int at, const char* path) {
-                                   return statusAt(at, path, info);
-                                 });
+                               : callByPath(prefix + std::string(name), statusInto(info));
     return result == 0 && S_ISREG(info.st_mode);
   }
 };
@@ -252,12 +315,13 @@ struct SearchCache::Listings {
   }
 
   // Makes make(), a call that gives a descriptor, again while it fails for the lack of one and a
-  // kept directory can give its own up.
-  template <class Make>
-  int withDescriptor(Make make) {
+  // kept directory can give its own up; with none left, a long path is reached from inside.
+  template <class Make, class Call>
+  int withDescriptor(Make make, std::string_view path, Call call) {
     for (;;) {
       const int fd = make();
-      if (fd >= 0 || !outOfDescriptors() || !giveUpOne()) return fd;
+      if (fd >= 0 || !outOfDescriptors()) return fd;
+      if (!giveUpOne()) return callFromInside(path, call);
     }
   }
 
@@ -292,7 +356,9 @@ struct SearchCache::Listings {
   // Lists the directory at listing.prefix, keeping it open in listing.fd when there is room for
   // the copy of its descriptor that the read takes; false (errno set) when it cannot be listed.
   bool list(Listing& listing) {
-    const int fd = withDescriptor([&listing] { return openDirectory(listing.prefix, kToList); });
+    const std::string path = listing.prefix.empty() ? "." : listing.prefix;
+    const int fd = withDescriptor([&path] { return walkByDescriptors(path, opening(kToList)); },
+                                  path, opening(kToList));
     if (fd < 0) return false;
     // Taken before the read, so that a change made while it reads shows at the next filespec.
     struct stat info {};
@@ -301,7 +367,10 @@ struct SearchCache::Listings {
       return false;
     }
     listing.remember(info);
-    const int readFd = withDescriptor([fd] { return duplicate(fd); });
+    int readFd;
+    do {
+      readFd = duplicate(fd);
+    } while (readFd < 0 && outOfDescriptors() && giveUpOne());
     if (readFd < 0 && !outOfDescriptors()) {
       closeKeepingErrno(fd);
       return false;
@@ -373,11 +442,12 @@ SearchResult DirectorySearch::findFirst(std::string_view filespec) {
   Listing* listing = listings.find(prefix, error);
   state_ = std::make_unique<State>(listings, listing, prefix, pattern);
   if (listing == nullptr) {
+    if (error == EMFILE || error == ENFILE) return SearchResult::noDescriptorLeft;
     // A directory that may be passed through but not read still opens a plain name as typed.
     if (error != EACCES || !state_->pattern.isPlainName()) return SearchResult::directoryNotFound;
     struct stat info {};
-    if (callByPath(prefix, pattern,
-                   [&info](int at, const char* path) { return statusAt(at, path, info); }) != 0) {
+    if (callByPath(filespec, statusInto(info)) != 0) {
+      if (outOfDescriptors()) return SearchResult::noDescriptorLeft;
       return errno == ENOENT ? SearchResult::noMoreFiles : SearchResult::directoryNotFound;
     }
     if (!S_ISREG(info.st_mode)) return SearchResult::noMoreFiles;
@@ -428,6 +498,7 @@ const FoundFile& DirectorySearch::found() const {
 
 bool InputFile::open(const FoundFile& file) {
   close();
+  shared::openLackedDescriptor = false;
   if (test_hooks::beforeOpen != nullptr) test_hooks::beforeOpen(file.path());
   const SearchedDirectory* in = file.directory();
   if (in == nullptr) {
@@ -445,17 +516,13 @@ bool InputFile::open(const FoundFile& file) {
     if (in->listing != nullptr && in->listing->fd >= 0) {
       return openRetrying(in->listing->fd, name, kToRead);
     }
-    if (file.path().size() < PATH_MAX) return openRetrying(AT_FDCWD, file.path().c_str(), kToRead);
-    const int at = openDirectory(
-        std::string_view(file.path()).substr(0, file.path().size() - file.name().size()),
-        kPassThrough);
-    if (at < 0) return -1;
-    const int fd = openRetrying(at, name, kToRead);
-    closeKeepingErrno(at);
-    return fd;
+    return walkByDescriptors(file.path(), opening(kToRead));
   };
-  const int fd = in->listings.withDescriptor(openOnce);
-  if (fd < 0) return false;
+  const int fd = in->listings.withDescriptor(openOnce, file.path(), opening(kToRead));
+  if (fd < 0) {
+    shared::openLackedDescriptor = outOfDescriptors();
+    return false;
+  }
   // What the search saw may have been replaced since: only an ordinary file is read.
   struct stat info {};
   if (statusOf(fd, info) != 0 || !S_ISREG(info.st_mode)) {

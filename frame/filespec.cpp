@@ -12,6 +12,7 @@ ExpansionResult expandFilespec(std::string_view filespec, platform::SearchCache&
   if (result == platform::SearchResult::directoryNotFound) {
     return ExpansionResult::directoryNotFound;
   }
+  if (result == platform::SearchResult::noDescriptorLeft) return ExpansionResult::noDescriptorLeft;
   if (result == platform::SearchResult::noMoreFiles) return ExpansionResult::noMatchingFile;
   while (result == platform::SearchResult::found) {
     handler.handleFile(search.found());

@@ -17,7 +17,7 @@ class FoundFileHandler {
 };
 
 /// What an expansion came to.
-enum class ExpansionResult { filesHandled, noMatchingFile, directoryNotFound };
+enum class ExpansionResult { filesHandled, noMatchingFile, directoryNotFound, noDescriptorLeft };
 
 /// Hands every file that filespec matches to handler, in search order, the search keeping its
 /// listings in cache; when the search fails, handles nothing and says why. The filespec `-` is

@@ -9,6 +9,7 @@ namespace platform {
 namespace shared {
 std::vector<std::string> commandArgumentList;
 void (*userBreakAction)() = nullptr;
+bool openLackedDescriptor = false;
 
 bool breakStopsWrites() {
   return userBreakArrived() && userBreakAction != nullptr;
@@ -35,6 +36,10 @@ void pollUserBreak() {
 
 bool userBreakArrived() {
   return shared::userBreakArrived();
+}
+
+bool InputFile::lastOpenLackedDescriptor() {
+  return shared::openLackedDescriptor;
 }
 
 FoundFile FoundFile::standardInput() {

@@ -77,6 +77,8 @@ enum class SearchResult {
   found,              // a matching file: found() is it
   noMoreFiles,        // nothing (more) matches
   directoryNotFound,  // the directory cannot be opened, or its listing fails part-way
+  noDescriptorLeft,   // the system has no descriptor left for the directory, and the search
+                      // keeps none it could give back
 };
 
 /// The directory of a search under way, as each system's search knows it.
@@ -170,6 +172,9 @@ class InputFile {
   std::int64_t read(void* buffer, std::size_t size);
   /// Closes the file if it is open; standard input is only let go.
   void close();
+  /// True when the last open failed only because the system had no descriptor left, and the
+  /// search kept none it could give back; never on Windows, whose search keeps nothing.
+  static bool lastOpenLackedDescriptor();
 
  private:
   std::intptr_t handle_ = -1;

@@ -31,6 +31,11 @@ void endOnWriteFailure(const void* profile, platform::WriteStatus status) {
   platform::exitProcess(program.errorExitCode);
 }
 
+// The system's limit on open files leaves the run none to open a directory or a file with.
+[[noreturn]] void failNoDescriptorLeft(Frame& frame) {
+  failRun(frame, "No file handle left!");
+}
+
 void writeBanner(Frame& frame) {
   for (int i = 0; i < frame.profile.bannerBlankLines; ++i)
     frame.out.endLine();
@@ -63,6 +68,8 @@ void expandFilespecOrFail(Frame& frame, std::string_view filespec, platform::Sea
       failRun(frame, std::string("File \"").append(filespec).append("\" not found!"));
     case ExpansionResult::directoryNotFound:
       failRun(frame, "Directory not found!");
+    case ExpansionResult::noDescriptorLeft:
+      failNoDescriptorLeft(frame);
   }
 }
 
@@ -162,6 +169,7 @@ void failRun(Frame& frame, std::string_view message) {
 }
 
 void failUnreadableFile(Frame& frame) {
+  if (platform::InputFile::lastOpenLackedDescriptor()) failNoDescriptorLeft(frame);
   failRun(frame,
           std::string("File \"").append(frame.state.currentPath).append("\" cannot be read!"));
 }

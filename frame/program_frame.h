@@ -74,5 +74,6 @@ void walkArguments(Frame& frame);
 /// Writes "E r r o r -- " + message on a line of its own and ends with the error exit code.
 [[noreturn]] void failRun(Frame& frame, std::string_view message);
 
-/// failRun with the message that the file at currentPath cannot be read.
+/// failRun with the message that the file at currentPath cannot be read, or, when its opening
+/// found no descriptor left, that no file handle is left.
 [[noreturn]] void failUnreadableFile(Frame& frame);

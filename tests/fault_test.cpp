@@ -451,6 +451,7 @@ struct DescriptorRow {
   std::vector<std::string> args;
   std::string pages;  // pagomet's report after its banner
   std::size_t files;  // the files of the run, each one line of margineer's at /V0
+  std::function<void(const fs::path& work)> prepare = nullptr;  // files beyond tenDirectories
 };
 
 // Ten directories of two files each.
@@ -466,9 +467,11 @@ std::vector<Fixture> tenDirectories() {
 
 void expectTheReportOfNoLimit(const DescriptorRow& row) {
   const std::vector<Fixture> files = tenDirectories();
-  RunOptions limited;
+  RunOptions unlimited;
+  unlimited.prepare = row.prepare;
+  RunOptions limited = unlimited;
   limited.openFilesLimit = row.limit;
-  const Result free = run(programPath("pagomet"), row.args, files);
+  const Result free = run(programPath("pagomet"), row.args, files, unlimited);
   EXPECT_EQ(free.output, kPagometBanner + row.pages);
   const Result pages = run(programPath("pagomet"), row.args, files, limited);
   EXPECT_EQ(pages.output, free.output);
@@ -477,7 +480,7 @@ void expectTheReportOfNoLimit(const DescriptorRow& row) {
 
   std::vector<std::string> widthArgs = row.args;
   widthArgs.push_back("/V0");
-  const Result freeWidth = run(programPath("margineer"), widthArgs, files);
+  const Result freeWidth = run(programPath("margineer"), widthArgs, files, unlimited);
   EXPECT_EQ(occurrences(freeWidth.output, " wide.\r\n"), row.files);
   const Result width = run(programPath("margineer"), widthArgs, files, limited);
   EXPECT_EQ(width.output, freeWidth.output);
@@ -515,6 +518,89 @@ TEST(DescriptorLimit, OneDirectoryAtFourReportsAsWithNoLimit) {
        3});
 }
 
+// Twenty folders of 250 characters, a path longer than the system takes in one call; in the last
+// a G.TXT as each of tenDirectories holds.
+const std::string kDeepLevel(250, 'x');
+
+std::string deepDirectory() {
+  return repeat(kDeepLevel + "/", 20);
+}
+
+void layDeepG(const fs::path& work) {
+  layDeepFile(work, kDeepLevel, 20, "G.TXT", "g\f\r\ng\r\n");
+}
+
+// With one descriptor beyond the standard three, the directory deeper than the longest path is
+// listed and its file opened all the same; a relative filespec after it is found where the run
+// began.
+TEST(DescriptorLimit, DeeperThanTheLongestPathAtFourReportsAsWithNoLimit) {
+  if (onWindows()) GTEST_SKIP() << "Windows' own search keeps no directory open";
+#if defined(E2E_SANITIZED)
+  GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
+#endif
+  const std::string deep = deepDirectory();
+  ASSERT_GT(deep.size(), static_cast<std::size_t>(PATH_MAX));
+  const std::string deepG = counted(deep + "G.TXT", 2);
+  // Right to left: the deep directory first, by a wildcard or by a plain name in another case.
+  const DescriptorRow rows[] = {
+      {4,
+       {"d3/*.TXT", deep + "*.TXT"},
+       deepG + counted("d3/F.TXT") + counted("d3/G.TXT", 2) + total(5, 3),
+       3,
+       layDeepG},
+      {4, {"d3/g.txt", deep + "g.txt"}, deepG + counted("d3/G.TXT", 2) + total(4, 2), 2, layDeepG},
+  };
+  for (const DescriptorRow& row : rows) {
+    SCOPED_TRACE(row.args.front());
+    expectTheReportOfNoLimit(row);
+  }
+}
+
+// With no descriptor beyond the standard three no directory or file can be opened: the run ends
+// with the line that says so and the error exit code. Standard input needs none, and its report
+// before the line stays.
+TEST(DescriptorLimit, NoneBeyondTheStandardThreeEndsTheRunWithNoFileHandleLeft) {
+  if (onWindows()) GTEST_SKIP() << "Windows' own search keeps no directory open";
+#if defined(E2E_SANITIZED)
+  GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
+#endif
+  std::vector<Fixture> files = tenDirectories();
+  files.push_back({"P.TXT", "p\r\n"});
+  const std::string deep = deepDirectory();
+  const std::string noHandle = lines({"E r r o r -- No file handle left!"});
+  const struct {
+    std::vector<std::string> args;
+    std::string pages;  // pagomet's report before the line
+    std::string width;  // margineer's at /V0
+  } rows[] = {
+      {{"d3/*.TXT"}, "", ""},  // a directory that exists
+      {{"d3/G.TXT"}, "", ""},
+      {{"P.TXT"}, "", ""},  // in the current directory
+      {{"*.TXT"}, "", ""},
+      {{deep + "*.TXT"}, "", ""},
+      {{deep + "G.TXT"}, "", ""},
+      {{"P.TXT", "-"}, counted("-"), lines({"", "- is 4 characters (0.4 inches) wide."})},
+  };
+  RunOptions options;
+  options.openFilesLimit = 3;
+  options.prepare = layDeepG;
+  options.inputFrom = InputFrom::file;
+  options.input = "text\r\n";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.args.front());
+    const Result pages = run(programPath("pagomet"), row.args, files, options);
+    EXPECT_EQ(pages.output, kPagometBanner + row.pages + noHandle);
+    EXPECT_EQ(pages.exitCode, 1);
+    EXPECT_EQ(pages.errors, "");
+    std::vector<std::string> widthArgs = row.args;
+    widthArgs.push_back("/V0");
+    const Result width = run(programPath("margineer"), widthArgs, files, options);
+    EXPECT_EQ(width.output, kMargineerBanner + row.width + noHandle);
+    EXPECT_EQ(width.exitCode, 255);
+    EXPECT_EQ(width.errors, "");
+  }
+}
+
 // A directory deeper than the longest path is opened a part at a time, two descriptors at once:
 // with the kept directories holding all but one, they give theirs up, the oldest first.
 TEST(DescriptorLimit, DirectoryDeeperThanTheLongestPathGetsDescriptorsFromKeptOnes) {
@@ -545,6 +631,64 @@ TEST(DescriptorLimit, DirectoryDeeperThanTheLongestPathGetsDescriptorsFromKeptOn
   EXPECT_EQ(pages.errors, "");
 }
 
+constexpr const char* kStrace = "/usr/bin/strace";
+
+// Why strace cannot fail the programs' calls here; empty when it can.
+std::string whyStraceCannotRun() {
+  if (access(kStrace, X_OK) != 0) return "strace is not installed";
+  if (run(kStrace, {"-qq", "-o", "/dev/null", "/bin/true"}, {}).exitCode != 0) {
+    return "strace cannot trace here";
+  }
+  return "";
+}
+
+// An open of a file that finds no descriptor left, even once the kept directory has given its own
+// up, ends the run with the line that says so, not as a file that cannot be read: strace fails
+// each open of that one path with EMFILE.
+TEST(DescriptorLimit, AFileOpenThatFindsNoneLeftEndsTheRunWithNoFileHandleLeft) {
+  if (onWindows()) GTEST_SKIP() << "system calls of this system";
+  if (const std::string why = whyStraceCannotRun(); !why.empty()) GTEST_SKIP() << why;
+  const std::vector<Fixture> files = {{"A.TXT", "a\r\n"}, {"B.TXT", "b\r\n"}};
+  const std::string noHandle = "E r r o r -- No file handle left!\r\n";
+  const struct {
+    std::string program;
+    std::vector<std::string> args;
+    std::string output;  // after the banner
+    int exitCode;
+  } rows[] = {
+      {"pagomet", {"*.TXT"}, counted("A.TXT") + noHandle, 1},
+      {"pagomet", {"B.TXT"}, noHandle, 1},
+      {"margineer", {"*.TXT", "/V3"}, "", 255},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.program + " " + row.args.front());
+    std::vector<std::string> args = {"-qq",
+                                     "-o",
+                                     "/dev/null",
+                                     "-P",
+                                     "B.TXT",
+                                     "-e",
+                                     "trace=openat",
+                                     "-e",
+                                     "inject=openat:error=EMFILE",
+                                     programPath(row.program)};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    const Result result = run(kStrace, args, files);
+    if (row.program == "pagomet") {
+      EXPECT_EQ(result.output, kPagometBanner + row.output);
+    } else {
+      // The progress of A.TXT, then the line at once after the one opening B.TXT.
+      EXPECT_TRUE(result.output.rfind(kMargineerBanner, 0) == 0) << result.output;
+      const std::string end = "Opening B.TXT...\r\n" + noHandle;
+      ASSERT_GE(result.output.size(), end.size());
+      EXPECT_EQ(result.output.substr(result.output.size() - end.size()), end);
+    }
+    EXPECT_EQ(result.exitCode, row.exitCode);
+    // strace says where the path it watches leads, a line of its own; the program says nothing.
+    EXPECT_EQ(std::regex_replace(result.errors, std::regex("^/usr/bin/strace: [^\n]*\n"), ""), "");
+  }
+}
+
 // Each call of the search and of the start-up that a signal can interrupt, failed once with EINTR
 // by strace's fault injection at the system call itself, in the C library's own calls too (the
 // checks fdopendir makes of its descriptor): with no break the report is the one of a run left
@@ -557,10 +701,7 @@ class InterruptedCall : public testing::Test {
     // Their runtime makes these calls too, unready for EINTR, and so would the counts.
     GTEST_SKIP() << "the sanitizers' runtime shares the calls counted";
 #endif
-    if (access(kStrace, X_OK) != 0) GTEST_SKIP() << "strace is not installed";
-    if (run(kStrace, {"-qq", "-o", "/dev/null", "/bin/true"}, {}).exitCode != 0) {
-      GTEST_SKIP() << "strace cannot trace here";
-    }
+    if (const std::string why = whyStraceCannotRun(); !why.empty()) GTEST_SKIP() << why;
   }
 
   // The calls of the given system call that a run makes.
@@ -585,7 +726,6 @@ class InterruptedCall : public testing::Test {
     return options;
   }
 
-  static constexpr const char* kStrace = "/usr/bin/strace";
   // A plain name lists alpha, a wildcard then uses the listing kept.
   const std::vector<Fixture> kFiles = {{"alpha/A.TXT", "a\r\n"}, {"alpha/B.TXT", "b\f\r\nb\r\n"}};
   const std::string kReport =

@@ -21,5 +21,7 @@ bool userBreakArrived();
 /// True when a break has arrived and its action has not begun: writes stop then, and only the
 /// action's own push of what is buffered writes on.
 bool breakStopsWrites();
+/// Set by each InputFile::open: true when it failed for the lack of a descriptor.
+extern bool openLackedDescriptor;
 
 }  // namespace platform::shared
