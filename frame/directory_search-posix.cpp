@@ -160,7 +160,7 @@ int plainStatus(int at, const char* path, struct stat& info) {
 }
 
 bool isDirectoryAt(const char* path, const struct stat& expected) {
-  struct stat info {};
+  struct stat info = {};
   return plainStatus(AT_FDCWD, path, info) == 0 && info.st_dev == expected.st_dev &&
          info.st_ino == expected.st_ino;
 }
@@ -173,7 +173,7 @@ template <class Call>
 int callFromInside(std::string_view path, Call call) {
   if (path.size() < PATH_MAX || lostTheWayBack()) return -1;
   char back[PATH_MAX];
-  struct stat here {};
+  struct stat here = {};
   if (::getcwd(back, sizeof back) == nullptr || plainStatus(AT_FDCWD, ".", here) != 0 ||
       !isDirectoryAt(back, here)) {
     errno = EMFILE;
@@ -239,12 +239,12 @@ struct Listing {
   // True while the kept directory is the one listed, unchanged since, and the one its path
   // leads to now: renamed away and another put under its name, it would still be open here.
   bool unchanged() const {
-    struct stat info {};
+    struct stat info = {};
     if (statusOf(fd, info) != 0 || info.st_dev != device || info.st_ino != inode ||
         info.st_mtim.tv_sec != modified.tv_sec || info.st_mtim.tv_nsec != modified.tv_nsec) {
       return false;
     }
-    struct stat now {};
+    struct stat now = {};
     const int result = callByPath(
         prefix + ".", [&now](int at, const char* path) { return plainStatus(at, path, now); });
     return result == 0 && now.st_dev == device && now.st_ino == inode;
@@ -284,7 +284,7 @@ struct Listing {
 
   // True when name, in this directory, is an ordinary file once links are followed.
   bool holdsOrdinaryFile(std::string_view name) const {
-    struct stat info {};
+    struct stat info = {};
     const int result = fd >= 0 ? statusAt(fd, std::string(name).c_str(), info)
                                : callByPath(prefix + std::string(name), statusInto(info));
     return result == 0 && S_ISREG(info.st_mode);
@@ -361,7 +361,7 @@ struct SearchCache::Listings {
                                   path, opening(kToList));
     if (fd < 0) return false;
     // Taken before the read, so that a change made while it reads shows at the next filespec.
-    struct stat info {};
+    struct stat info = {};
     if (statusOf(fd, info) != 0) {
       closeKeepingErrno(fd);
       return false;
@@ -445,7 +445,7 @@ SearchResult DirectorySearch::findFirst(std::string_view filespec) {
     if (error == EMFILE || error == ENFILE) return SearchResult::noDescriptorLeft;
     // A directory that may be passed through but not read still opens a plain name as typed.
     if (error != EACCES || !state_->pattern.isPlainName()) return SearchResult::directoryNotFound;
-    struct stat info {};
+    struct stat info = {};
     if (callByPath(filespec, statusInto(info)) != 0) {
       if (outOfDescriptors()) return SearchResult::noDescriptorLeft;
       return errno == ENOENT ? SearchResult::noMoreFiles : SearchResult::directoryNotFound;
@@ -524,7 +524,7 @@ bool InputFile::open(const FoundFile& file) {
     return false;
   }
   // What the search saw may have been replaced since: only an ordinary file is read.
-  struct stat info {};
+  struct stat info = {};
   if (statusOf(fd, info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     return false;

@@ -83,7 +83,7 @@ WriteStatus writeOutput(const char* data, std::size_t size) {
 
 OutputKind outputKind() {
   if (isatty(STDOUT_FILENO)) return OutputKind::terminal;
-  struct stat status {};
+  struct stat status = {};
   int result;
   do {
     result = fstat(STDOUT_FILENO, &status);

@@ -228,7 +228,7 @@ TEST(OutputPace, AFileGetsBlocksOf64KiB) {
   WatchedRun run(programPath("pagomet"), {"HUGE.DAT", "F*.TXT"}, 2000, out);
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(run.waitForOpenOf("HUGE.DAT", 10000));
-  struct stat written {};
+  struct stat written = {};
   ASSERT_EQ(fstat(out, &written), 0);
   EXPECT_EQ(written.st_size, 65536);
   std::string got(static_cast<std::size_t>(written.st_size), '\0');
