@@ -82,7 +82,7 @@ TEST(PortableUint128, CastsAndOrder) {
   EXPECT_LT(U(kAll), U::fromHalves(1, 0));
   EXPECT_LT(U::fromHalves(1, kAll), U::fromHalves(2, 0));
   EXPECT_GT(U::fromHalves(2, 0), U::fromHalves(1, kAll));
-  static_assert(((U(1) << 40) - 1) << 87 == U::fromHalves(0x7FFFFFFFFF800000, 0));
+  static_assert((((U(1) << 40) - 1) << 87) == U::fromHalves(0x7FFFFFFFFF800000, 0));
 }
 
 // The rules that tie the operations together, over values of every length: what the quotient
