@@ -19,7 +19,7 @@ int lastWriteError = 0;
 // SIGINT's own action from now on, and the signal sent again: it arrives at once, or as soon
 // as a handler that runs now returns.
 void dieBySigint() {
-  struct sigaction byDefault {};
+  struct sigaction byDefault = {};
   byDefault.sa_handler = SIG_DFL;
   sigemptyset(&byDefault.sa_mask);
   sigaction(SIGINT, &byDefault, nullptr);
@@ -49,10 +49,10 @@ void start(int argc, char** argv, void (*onUserBreak)()) {
   signal(SIGPIPE, SIG_IGN);
   // A program started with the break ignored (a background job, a wrapper that shields it) keeps
   // it ignored.
-  struct sigaction inherited {};
+  struct sigaction inherited = {};
   sigaction(SIGINT, nullptr, &inherited);
   if (inherited.sa_handler == SIG_IGN) return;
-  struct sigaction action {};
+  struct sigaction action = {};
   action.sa_handler = onInterrupt;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a blocked write returns so the break is seen

@@ -242,7 +242,7 @@ StalledRun interruptWhileStalled(const std::string& program, const std::vector<s
   for (const Fixture& file : files)
     std::ofstream(work / file.path, std::ios::binary) << file.content;
   const fs::path errPath = top / "stderr";
-  std::vector<std::string> argv = {program};
+  std::vector<std::string> argv = commandFor(program);
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> pointers;
   for (std::string& a : argv)
@@ -561,6 +561,8 @@ TEST(DescriptorLimit, DeeperThanTheLongestPathAtFourReportsAsWithNoLimit) {
 // before the line stays.
 TEST(DescriptorLimit, NoneBeyondTheStandardThreeEndsTheRunWithNoFileHandleLeft) {
   if (onWindows()) GTEST_SKIP() << "Windows' own search keeps no directory open";
+  // qemu-user opens the program's libraries and its own files in the process it shares with it.
+  if (emulated()) GTEST_SKIP() << "qemu-user needs descriptors of its own beyond the three";
 #if defined(E2E_SANITIZED)
   GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
 #endif

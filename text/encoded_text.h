@@ -65,10 +65,8 @@ inline Result decodeUtf8Sequence(std::uint32_t lead, const std::uint8_t* b, std:
 inline Decoded decodeUtf8(const std::uint8_t* b, std::size_t n, std::size_t at) {
   const std::uint32_t lead = b[at];
   if (lead < 0x80) return {lead, 1};
-  return decodeUtf8Sequence<Decoded>(lead, b, n, at, {kDamaged, 1},
-                                     [](std::uint32_t code, std::uint32_t length) {
-                                       return Decoded{code, length};
-                                     });
+  const auto make = [](std::uint32_t code, std::uint32_t length) { return Decoded{code, length}; };
+  return decodeUtf8Sequence<Decoded>(lead, b, n, at, {kDamaged, 1}, make);
 }
 
 /// The UTF-16 code unit of the two bytes first, second in the byte order of `encoding`.
@@ -102,9 +100,8 @@ inline Result decodeUtf16(const std::uint8_t* b, std::size_t n, std::size_t at,
 /// decodeUtf16 as a Decoded.
 template <Encoding kEncoding>
 inline Decoded decodeUtf16(const std::uint8_t* b, std::size_t n, std::size_t at) {
-  return decodeUtf16<kEncoding, Decoded>(b, n, at, [](std::uint32_t code, std::uint32_t length) {
-    return Decoded{code, length};
-  });
+  const auto make = [](std::uint32_t code, std::uint32_t length) { return Decoded{code, length}; };
+  return decodeUtf16<kEncoding, Decoded>(b, n, at, make);
 }
 
 /// UTF-16 text read a buffer at a time, by code units: the byte order mark at the start of the
