@@ -1,7 +1,11 @@
 # The built programs are hardened: position-independent executables (static-pie unless told
-# otherwise) with RELRO and BIND_NOW, canaries in the project's own functions, and every
-# compilation of the programs' own code fortified at an optimising level. The fortify probe,
-# built with the programs' options, shows what fortify does to a copy whose size it can check.
+# otherwise) with RELRO and BIND_NOW, canaries in the project's own functions, every
+# compilation of the programs' own code fortified at an optimising level, and, where the
+# processor has them, control-flow guards in every object of the project's own (CONTROL_FLOW,
+# a property as readelf -n names it) and in the programs when the C library's start file
+# (START_FILE) has them too: the linker gives a program a property only when every part has it.
+# The fortify probe, built with the programs' options, shows what fortify does to a copy whose
+# size it can check; a cross build runs it under EMULATOR (its parts joined by |).
 # With DEBIAN_TREE, the programs and the probe are those of the Debian package's build tree
 # (build_dynamic_tree.cmake), before debhelper strips them.
 cmake_minimum_required(VERSION 3.25)
@@ -16,12 +20,28 @@ if(DEFINED DEBIAN_TREE)
   set(PROBE ${BUILD_DIR}/fortify_probe)
 endif()
 
-file(GLOB own_libraries
-  ${BUILD_DIR}/frame/*.a ${BUILD_DIR}/text/*.a ${BUILD_DIR}/margineer/*.a ${BUILD_DIR}/pagomet/*.a)
+file(GLOB own_libraries ${BUILD_DIR}/frame/*.a ${BUILD_DIR}/text/*.a ${BUILD_DIR}/margineer/*.a
+  ${BUILD_DIR}/margineer/real/*.a ${BUILD_DIR}/pagomet/*.a)
 if(NOT own_libraries)
   message(FATAL_ERROR "no static libraries of the programs under ${BUILD_DIR}")
 endif()
 functions_defined_in(own_functions ${own_libraries})
+
+if(CONTROL_FLOW)
+  check_property_note("${CONTROL_FLOW}" ${own_libraries})
+  message("every object of the project's own carries ${CONTROL_FLOW}")
+  if(START_FILE)
+    execute_process(COMMAND ${READELF} -n ${START_FILE} OUTPUT_VARIABLE start_notes)
+    string(FIND "${start_notes}" "${CONTROL_FLOW}" at)
+    if(at EQUAL -1)
+      message("the C library's ${START_FILE} lacks ${CONTROL_FLOW}: so do the programs")
+    else()
+      check_property_note("${CONTROL_FLOW}" ${MARGINEER} ${PAGOMET})
+      message("the programs carry ${CONTROL_FLOW}, as the C library's ${START_FILE} does")
+    endif()
+  endif()
+endif()
+string(REPLACE "|" ";" emulator "${EMULATOR}")
 
 foreach(program ${MARGINEER} ${PAGOMET} ${PROBE})
   check_hardened_elf(${program} ${STATIC_PIE})
@@ -82,11 +102,11 @@ callers_of(${PROBE} "__[a-z]+_chk" fortified)
 if(NOT "main" IN_LIST fortified)
   message(FATAL_ERROR "the probe's copy is not fortified (callers of a __*_chk: ${fortified})")
 endif()
-execute_process(COMMAND ${PROBE} short OUTPUT_VARIABLE out RESULT_VARIABLE code)
+execute_process(COMMAND ${emulator} ${PROBE} short OUTPUT_VARIABLE out RESULT_VARIABLE code)
 if(NOT code EQUAL 0 OR NOT out STREQUAL "short\n")
   message(FATAL_ERROR "the probe failed on a short text: ${code} '${out}'")
 endif()
-execute_process(COMMAND ${PROBE} "longer than eight" OUTPUT_VARIABLE out ERROR_VARIABLE err
+execute_process(COMMAND ${emulator} ${PROBE} "longer than eight" OUTPUT_VARIABLE out ERROR_VARIABLE err
   RESULT_VARIABLE code)
 if(code EQUAL 0 OR NOT err MATCHES "buffer overflow detected")
   message(FATAL_ERROR "the probe's overflow was not stopped: ${code} '${out}' '${err}'")

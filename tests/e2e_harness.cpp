@@ -83,10 +83,8 @@ Result run(const std::string& program, const std::vector<std::string>& args,
   if (options.measureMemory) {
     argv = {"/usr/bin/time", "-q", "-f", "%M", "-o", memoryPath.string()};
   }
-  if (const char* runner = std::getenv("E2E_RUNNER"); runner != nullptr && *runner != '\0') {
-    argv.push_back(runner);
-  }
-  argv.push_back(executable);
+  for (std::string& word : commandFor(executable))
+    argv.push_back(std::move(word));
   for (const std::string& arg : args)
     argv.push_back(replaceAll(arg, kWorkDirectory, work.string()));
   std::vector<char*> pointers;
@@ -204,6 +202,20 @@ Result run(const std::string& program, const std::vector<std::string>& args,
 bool onWindows() {
   const char* flag = std::getenv("E2E_WINDOWS");
   return flag != nullptr && *flag != '\0' && *flag != '0';
+}
+
+bool emulated() {
+  const char* flag = std::getenv("E2E_EMULATED");
+  return flag != nullptr && *flag != '\0' && *flag != '0';
+}
+
+std::vector<std::string> commandFor(const std::string& program) {
+  std::vector<std::string> command;
+  if (const char* runner = std::getenv("E2E_RUNNER"); runner != nullptr && *runner != '\0') {
+    command.push_back(runner);
+  }
+  command.push_back(program);
+  return command;
 }
 
 // The lines of text, in byte order.

@@ -104,6 +104,14 @@ Result run(const std::string& program, const std::vector<std::string>& args,
 /// True when the programs under test are the Windows ones (E2E_WINDOWS set).
 bool onWindows();
 
+/// True when the programs under test run under an emulator of another processor (E2E_EMULATED
+/// set), which shares their limits and cannot start a foreign program itself.
+bool emulated();
+
+/// The command that starts program: the runner named by E2E_RUNNER (Wine, qemu-user) first,
+/// when one is named, then program.
+std::vector<std::string> commandFor(const std::string& program);
+
 /// Checks one row: standard output equal byte for byte, the exit code, and nothing on
 /// standard error.
 void expectCase(const std::string& program, const Case& c);

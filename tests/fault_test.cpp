@@ -242,7 +242,7 @@ StalledRun interruptWhileStalled(const std::string& program, const std::vector<s
   for (const Fixture& file : files)
     std::ofstream(work / file.path, std::ios::binary) << file.content;
   const fs::path errPath = top / "stderr";
-  std::vector<std::string> argv = {program};
+  std::vector<std::string> argv = commandFor(program);
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> pointers;
   for (std::string& a : argv)

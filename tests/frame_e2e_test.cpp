@@ -573,6 +573,7 @@ TEST(LongPaths, DirectoryDeeperThanPathMax) {
 // find hands each name over as one argument, blanks and all, many to one run.
 TEST(NamesFromFind, ExecOverNamesWithBlanks) {
   if (onWindows()) GTEST_SKIP() << "a Linux tool's way of handing names over";
+  if (emulated()) GTEST_SKIP() << "find, a program of the build machine, would run under qemu-user";
   const Result found =
       run("/usr/bin/find", {".", "-iname", "*.txt", "-exec", programPath("pagomet"), "{}", "+"},
           kBlankFiles);

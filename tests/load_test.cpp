@@ -1,5 +1,5 @@
-// The programs under load: a wildcard over 50,000 files, 50,000 long names, a 4 GiB file, a
-// 10 MB line.
+// The programs under load: a wildcard over 50,000 files, 50,000 long names, a 4 GiB file, lines
+// past 4 GiB, a 10 MB line.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,12 +16,13 @@ namespace fs = std::filesystem;
 
 constexpr long kMemoryLimitKiB = 4 * 1024;
 
-// Sanitizers hold shadow memory of their own, so the memory limit is checked without them.
+// Sanitizers hold shadow memory of their own, and an emulator holds the program's translation,
+// so the memory limit is checked without them.
 bool measuresMemory() {
 #if defined(E2E_SANITIZED)
   return false;
 #else
-  return true;
+  return !emulated();
 #endif
 }
 
@@ -118,6 +119,41 @@ TEST(Load, FourGibibyteSparseFileReadWholeInLittleMemory) {
             kPagometBanner + lines({"With 66 lines per page, SPARSE.DAT is 4 pages long."}));
   EXPECT_EQ(result.exitCode, 0);
   expectLittleMemory(result);
+}
+
+// Past 4 GiB, where a 32-bit file offset ends: margineer opens such a file and reads its first
+// 64000 bytes, pagomet reads it whole and finds the lines beyond 4 GiB.
+TEST(Load, LinesPastFourGibibytesOfASparseFile) {
+  RunOptions options;
+  options.measureMemory = true;
+  options.prepare = [](const fs::path& work) {
+    // 1000 lines of 62 columns fill the first 64000 bytes; holes follow, then a form-feed line
+    // 1 KiB and another 512 KiB past 4 GiB, and holes again up to 4 GiB and 1 MiB.
+    constexpr long long kFourGiB = 4LL << 30;
+    const int fd = open((work / "BEYOND.DAT").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, kFourGiB + (1 << 20)), 0);
+    const std::string text = repeat(std::string(62, 'x') + "\r\n", 1000);
+    ASSERT_EQ(pwrite(fd, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+    for (const long long at : {kFourGiB + 1024, kFourGiB + (512 << 10)}) {
+      ASSERT_EQ(pwrite(fd, "\r\n\f\r\n", 5, at), 5);
+    }
+    close(fd);
+  };
+  // 1001 lines before the first form feed (the holes the last of them): 16 pages; then a page
+  // from each form feed.
+  const Result pages = run(programPath("pagomet"), {"BEYOND.DAT"}, {}, options);
+  EXPECT_EQ(pages.output,
+            kPagometBanner + lines({"With 66 lines per page, BEYOND.DAT is 18 pages long."}));
+  EXPECT_EQ(pages.exitCode, 0);
+  EXPECT_EQ(pages.errors, "");
+  expectLittleMemory(pages);
+  const Result width = run(programPath("margineer"), {"BEYOND.DAT", "/V0"}, {}, options);
+  EXPECT_EQ(width.output,
+            kMargineerBanner + lines({"", "BEYOND.DAT is 62 characters (6.2 inches) wide."}));
+  EXPECT_EQ(width.exitCode, 9);  // (80 - 62) / 2 on the 8-inch carriage at 10 per inch
+  EXPECT_EQ(width.errors, "");
+  expectLittleMemory(width);
 }
 
 TEST(Load, TenMegabyteLineWithoutCarriageReturn) {

@@ -44,6 +44,10 @@ struct MemoryCase {
 
 TEST(OutOfMemory, EndsWithTheErrorLineAndKeepsTheReportsMadeBefore) {
   if (onWindows()) GTEST_SKIP() << "an address-space limit of this system";
+  if (emulated()) {
+    GTEST_SKIP() << "qemu-user maps its own code and buffers under the program's address-space "
+                    "limit, and fails before the program does";
+  }
 #if defined(E2E_SANITIZED)
   GTEST_SKIP() << "the sanitizers' shadow memory needs more than the limit";
 #endif
@@ -129,8 +133,14 @@ ScriptRun breakAScript(const std::string& script, const std::string& program) {
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || dup2(out, 1) < 0 || chdir(top.c_str()) != 0) _exit(126);
     signal(SIGINT, SIG_DFL);
-    execl("/bin/bash", "bash", "-c", script.c_str(), "bash", program.c_str(),
-          static_cast<char*>(nullptr));
+    std::vector<std::string> argv = {"bash", "-c", script, "bash"};
+    for (std::string& word : commandFor(program))
+      argv.push_back(std::move(word));
+    std::vector<char*> pointers;
+    for (std::string& a : argv)
+      pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    execv("/bin/bash", pointers.data());
     _exit(127);
   }
   setpgid(child, child);
@@ -155,7 +165,7 @@ TEST(UserBreak, StopsTheShellLoopThatRanTheProgram) {
   if (onWindows()) GTEST_SKIP() << "a signal of this system; Windows keeps exit code 255";
   if (!fs::exists("/bin/bash")) GTEST_SKIP() << "no bash to run the loop";
   const ScriptRun loop = breakAScript(
-      "for run in 1 2 3; do \"$1\" HUGE.DAT /S; done; echo after the loop", programPath("pagomet"));
+      "for run in 1 2 3; do \"$@\" HUGE.DAT /S; done; echo after the loop", programPath("pagomet"));
   ASSERT_TRUE(loop.programStarted);
   ASSERT_TRUE(loop.endedInTime) << "the loop went on after the break";
   EXPECT_TRUE(WIFSIGNALED(loop.status) && WTERMSIG(loop.status) == SIGINT) << loop.status;
