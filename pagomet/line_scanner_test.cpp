@@ -168,6 +168,40 @@ TEST(BlockMasks, EverySearchFindsTheBytesOfTheByteByByteLook) {
   }
 }
 
+// One byte of a value among the bytes that a search by byte lanes takes for it when it lets a
+// borrow or a top bit cross into a neighbour: the value with bit 0 or bit 7 turned, and 0, at
+// every place of the block, the ends of its words among them. (None of these neighbours is
+// another value of the same query.)
+TEST(BlockMasks, OneValueAmongItsNeighboursIsFoundAtEveryPlace) {
+  for (const InstructionSet set : availableInstructionSets()) {
+    const BlockProbe probe = blockProbeOf(set);
+    for (const ByteQuery query : kByteQueries) {
+      for (const std::uint8_t value : bytesOf(query)) {
+        const std::uint8_t near[] = {static_cast<std::uint8_t>(value ^ 0x01),
+                                     static_cast<std::uint8_t>(value ^ 0x80), 0x00,
+                                     static_cast<std::uint8_t>(value ^ 0x81)};
+        std::vector<std::uint8_t> without(64);
+        for (std::size_t i = 0; i < without.size(); ++i)
+          without[i] = near[i % 4];
+        ASSERT_FALSE(probe.holdsAny(without.data(), query)) << nameOf(set) << ", " << int{value};
+        ASSERT_EQ(probe.mask(without.data(), value), 0U) << nameOf(set) << ", " << int{value};
+        for (int place = 0; place < 64; ++place) {
+          std::vector<std::uint8_t> bytes = without;
+          bytes[static_cast<std::size_t>(place)] = value;
+          ASSERT_EQ(probe.mask(bytes.data(), value), std::uint64_t{1} << place)
+              << nameOf(set) << ", value " << int{value} << ", place " << place;
+          ASSERT_TRUE(probe.holdsAny(bytes.data(), query))
+              << nameOf(set) << ", value " << int{value} << ", place " << place;
+          if (askedEither(query)) {
+            ASSERT_TRUE(probe.holdsEither(bytes.data(), query))
+                << nameOf(set) << ", value " << int{value} << ", place " << place;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(BlockMasks, EveryTallyCountsLikeTheByteByByteLook) {
   std::mt19937 random(5);
   for (const InstructionSet set : availableInstructionSets()) {

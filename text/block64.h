@@ -8,12 +8,17 @@
 // internal linkage, so that each unit keeps the copy compiled with its own options.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "instruction_set.h"
 
 #if defined(__SSE2__) || defined(__AVX2__)
 #include <immintrin.h>
+#endif
+#if defined(__aarch64__) && defined(__ARM_NEON)
+#include <arm_neon.h>
 #endif
 
 namespace {
@@ -31,25 +36,73 @@ struct ColumnMasks {
 template <InstructionSet kSet>
 struct Block64;
 
+/// How many times one byte value stood in the blocks added: a count per byte lane, so that a
+/// block costs no mask; at most kMaxBlocks blocks between two totals, and at most two values
+/// added a block (in different bytes).
+template <InstructionSet kSet>
+class ByteTally;
+
+// The plain block reads eight 64-bit words and looks at eight bytes at a time in each (SWAR).
+// A word is taken with byte k of the block in its bits 8k to 8k + 7, whatever the processor's
+// byte order, so that a mask made of it has bit i for byte i everywhere.
+namespace swar {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+constexpr std::uint64_t kHighs = 0x8080808080808080;
+constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7F;
+
+inline std::uint64_t wordAt(const std::uint8_t* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+// Every byte value.
+constexpr std::uint64_t spread(std::uint8_t value) {
+  return kOnes * value;
+}
+
+// Bit 7 set in exactly the bytes of word that are 0: no carry crosses from one byte to the next.
+inline std::uint64_t zeroBytes(std::uint64_t word) {
+  return ~(((word & kLows) + kLows) | word | kLows);
+}
+
+// Not 0 when some byte of word is 0 (which bytes it marks besides the first is not exact).
+inline std::uint64_t someZeroByte(std::uint64_t word) {
+  return (word - kOnes) & ~word & kHighs;
+}
+
+// Bit 7 of byte k (the only bits flags may have) to bit k: each lands on a bit of its own in the
+// top byte of the product, with no carries.
+inline std::uint64_t bitsOf(std::uint64_t flags) {
+  return ((flags >> 7) * 0x0102040810204080) >> 56;
+}
+
+}  // namespace swar
+
 template <>
 struct Block64<InstructionSet::plain> {
-  explicit Block64(const std::uint8_t* bytes) : bytes_(bytes) {}
+  explicit Block64(const std::uint8_t* bytes) {
+    for (int w = 0; w < 8; ++w)
+      words_[w] = swar::wordAt(bytes + 8 * w);
+  }
 
   /// Where value stands.
   std::uint64_t mask(std::uint8_t value) const {
     std::uint64_t m = 0;
-    for (int i = 0; i < 64; ++i)
-      m |= std::uint64_t{bytes_[i] == value} << i;
+    for (int w = 0; w < 8; ++w)
+      m |= swar::bitsOf(flags(w, value)) << (8 * w);
     return m;
   }
 
   /// Whether any of values stands anywhere.
   template <class... Values>
   bool holdsAny(Values... values) const {
-    for (int i = 0; i < 64; ++i) {
-      if (((bytes_[i] == values) || ...)) return true;
-    }
-    return false;
+    std::uint64_t found = 0;
+    for (int w = 0; w < 8; ++w)
+      found |= (swar::someZeroByte(words_[w] ^ swar::spread(values)) | ...);
+    return found != 0;
   }
 
   /// holdsAny(a, b) for two values below 128 whose low four bits differ.
@@ -58,44 +111,59 @@ struct Block64<InstructionSet::plain> {
   /// Where the line feeds, the carriage returns and the other column-moving bytes stand.
   ColumnMasks columnMasks() const {
     ColumnMasks masks{0, 0, 0};
-    for (int i = 0; i < 64; ++i) {
-      const std::uint8_t b = bytes_[i];
-      masks.lineFeeds |= std::uint64_t{b == '\n'} << i;
-      masks.carriageReturns |= std::uint64_t{b == '\r'} << i;
-      masks.others |= std::uint64_t{b == '\b' || b == '\t' || b == 0x1A} << i;
+    for (int w = 0; w < 8; ++w) {
+      // Backspace and tab differ in bit 0 only.
+      const std::uint64_t others =
+          swar::zeroBytes((words_[w] & ~swar::kOnes) ^ swar::spread('\b')) | flags(w, 0x1A);
+      masks.lineFeeds |= swar::bitsOf(flags(w, '\n')) << (8 * w);
+      masks.carriageReturns |= swar::bitsOf(flags(w, '\r')) << (8 * w);
+      masks.others |= swar::bitsOf(others) << (8 * w);
     }
     return masks;
   }
 
  private:
-  const std::uint8_t* bytes_;
+  friend class ByteTally<InstructionSet::plain>;
+
+  // Bit 7 of the bytes of word w that are value.
+  std::uint64_t flags(int w, std::uint8_t value) const {
+    return swar::zeroBytes(words_[w] ^ swar::spread(value));
+  }
+
+  std::uint64_t words_[8];
 };
 
-/// How many times one byte value stood in the blocks added: for the vector kinds a count per
-/// byte lane, so that a block costs no mask; at most kMaxBlocks blocks between two totals, and
-/// at most two values added a block (in different bytes).
-template <InstructionSet kSet>
-class ByteTally;
-
+// Eight byte lanes in one word, one for each byte of a block's words.
 template <>
 class ByteTally<InstructionSet::plain> {
  public:
-  static constexpr int kMaxBlocks = 1 << 20;
+  static constexpr int kMaxBlocks = 31;  // each adds up to 8 to a lane
 
   void add(const Block64<InstructionSet::plain>& block, std::uint8_t value) {
-    count_ += static_cast<std::uint64_t>(__builtin_popcountll(block.mask(value)));
+    for (int w = 0; w < 8; ++w)
+      lanes_ += block.flags(w, value) >> 7;
   }
   /// Adds where value stands in block and previous does not stand in before (the 64 bytes
   /// that begin one byte earlier), that is, where value follows no previous.
   void addUnlessAfter(const Block64<InstructionSet::plain>& block, std::uint8_t value,
                       const Block64<InstructionSet::plain>& before, std::uint8_t previous) {
-    count_ += static_cast<std::uint64_t>(
-        __builtin_popcountll(block.mask(value) & ~before.mask(previous)));
+    // The byte before each is the one below it in the block's own words, but for the first.
+    std::uint64_t below = before.flags(0, previous) & 0x80;
+    for (int w = 0; w < 8; ++w) {
+      const std::uint64_t previousHere = block.flags(w, previous);
+      const std::uint64_t after = previousHere << 8 | below;
+      below = previousHere >> 56;
+      lanes_ += (block.flags(w, value) & ~after) >> 7;
+    }
   }
-  std::uint64_t total() const { return count_; }
+  std::uint64_t total() const {
+    constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FF;
+    const std::uint64_t pairs = (lanes_ & kEvenBytes) + (lanes_ >> 8 & kEvenBytes);
+    return (pairs * 0x0001000100010001) >> 48;
+  }
 
  private:
-  std::uint64_t count_ = 0;
+  std::uint64_t lanes_ = 0;
 };
 
 #if defined(__SSE2__)
@@ -289,6 +357,93 @@ class ByteTally<InstructionSet::avx2> {
 
  private:
   __m256i lanes_;
+};
+#endif
+
+#if defined(__aarch64__) && defined(__ARM_NEON)
+template <>
+struct Block64<InstructionSet::neon> {
+  explicit Block64(const std::uint8_t* bytes)
+      : v_{vld1q_u8(bytes), vld1q_u8(bytes + 16), vld1q_u8(bytes + 32), vld1q_u8(bytes + 48)} {}
+
+  std::uint64_t mask(std::uint8_t value) const {
+    const uint8x16_t wanted = vdupq_n_u8(value);
+    return maskOf(vceqq_u8(v_[0], wanted), vceqq_u8(v_[1], wanted), vceqq_u8(v_[2], wanted),
+                  vceqq_u8(v_[3], wanted));
+  }
+
+  // One test of the whole block, with no mask taken out of the vectors.
+  template <class... Values>
+  bool holdsAny(Values... values) const {
+    uint8x16_t found = vdupq_n_u8(0);
+    for (int part = 0; part < 4; ++part)
+      found = vorrq_u8(found, (vceqq_u8(v_[part], vdupq_n_u8(values)) | ...));
+    return vmaxvq_u32(vreinterpretq_u32_u8(found)) != 0;
+  }
+
+  /// holdsAny(a, b) for two values below 128 whose low four bits differ.
+  bool holdsEither(std::uint8_t a, std::uint8_t b) const { return holdsAny(a, b); }
+
+  ColumnMasks columnMasks() const {
+    const uint8x16_t lf = vdupq_n_u8('\n');
+    const uint8x16_t cr = vdupq_n_u8('\r');
+    const uint8x16_t notBit0 = vdupq_n_u8(0xFE);
+    const uint8x16_t backspace = vdupq_n_u8('\b');  // backspace and tab differ in bit 0 only
+    const uint8x16_t ctrlZ = vdupq_n_u8(0x1A);
+    uint8x16_t others[4];
+    for (int part = 0; part < 4; ++part) {
+      others[part] =
+          vorrq_u8(vceqq_u8(vandq_u8(v_[part], notBit0), backspace), vceqq_u8(v_[part], ctrlZ));
+    }
+    return {
+        maskOf(vceqq_u8(v_[0], lf), vceqq_u8(v_[1], lf), vceqq_u8(v_[2], lf), vceqq_u8(v_[3], lf)),
+        maskOf(vceqq_u8(v_[0], cr), vceqq_u8(v_[1], cr), vceqq_u8(v_[2], cr), vceqq_u8(v_[3], cr)),
+        maskOf(others[0], others[1], others[2], others[3])};
+  }
+
+ private:
+  friend class ByteTally<InstructionSet::neon>;
+
+  // The 64 comparison results (0 or 0xFF a byte) of four parts as one mask: each byte keeps
+  // the bit of its place among eight, and three pairwise additions sum every eight into one.
+  static std::uint64_t maskOf(uint8x16_t p0, uint8x16_t p1, uint8x16_t p2, uint8x16_t p3) {
+    static constexpr std::uint8_t kBits[16] = {1, 2, 4, 8, 16, 32, 64, 128,
+                                               1, 2, 4, 8, 16, 32, 64, 128};
+    const uint8x16_t bits = vld1q_u8(kBits);
+    const uint8x16_t low = vpaddq_u8(vandq_u8(p0, bits), vandq_u8(p1, bits));
+    const uint8x16_t high = vpaddq_u8(vandq_u8(p2, bits), vandq_u8(p3, bits));
+    const uint8x16_t quads = vpaddq_u8(low, high);
+    return vgetq_lane_u64(vreinterpretq_u64_u8(vpaddq_u8(quads, quads)), 0);
+  }
+
+  uint8x16_t v_[4];
+};
+
+template <>
+class ByteTally<InstructionSet::neon> {
+ public:
+  static constexpr int kMaxBlocks = 63;  // each adds up to 4 to a lane
+
+  ByteTally() : lanes_(vdupq_n_u8(0)) {}
+
+  void add(const Block64<InstructionSet::neon>& block, std::uint8_t value) {
+    const uint8x16_t wanted = vdupq_n_u8(value);
+    for (int part = 0; part < 4; ++part)
+      lanes_ = vsubq_u8(lanes_, vceqq_u8(block.v_[part], wanted));
+  }
+  void addUnlessAfter(const Block64<InstructionSet::neon>& block, std::uint8_t value,
+                      const Block64<InstructionSet::neon>& before, std::uint8_t previous) {
+    const uint8x16_t wanted = vdupq_n_u8(value);
+    const uint8x16_t after = vdupq_n_u8(previous);
+    for (int part = 0; part < 4; ++part) {
+      lanes_ = vsubq_u8(
+          lanes_, vbicq_u8(vceqq_u8(block.v_[part], wanted), vceqq_u8(before.v_[part], after)));
+    }
+  }
+  std::uint64_t total() const { return vaddlvq_u8(lanes_); }
+
+ private:
+  uint8x16_t lanes_;
 };
 #endif
 

@@ -1,6 +1,7 @@
 # Reads the built objects of one library (OBJECTS, separated by |) with OBJDUMP and NM, the
-# units of the sets SETS (separated by |) among them: the instructions of a set stand only in
-# that set's units, and each unit of a set exports nothing
+# units of the sets SETS (separated by |) of the processor family FAMILY (x86 or arm64) among
+# them: on x86-64 the instructions of a set stand only in that set's units, on arm64 the NEON
+# units hold NEON's byte comparisons, and each unit of a set exports nothing
 # but its one entry, so that no copy of an inline function built for AVX2 can be the one the
 # linker keeps for a caller built for less.
 string(REPLACE "|" ";" objects "${OBJECTS}")
@@ -15,7 +16,13 @@ foreach(object IN LISTS objects)
   if(failed)
     message(FATAL_ERROR "${OBJDUMP} could not read ${object}")
   endif()
-  if(name MATCHES "-avx2\\.cpp\\.o(bj)?$")
+  if(FAMILY STREQUAL arm64)
+    # NEON is part of every arm64 processor, so any unit may hold vector instructions; a NEON
+    # unit must hold the byte comparisons of its blocks, or its set is plain code by another name.
+    if(name MATCHES "-neon\\.cpp\\.o$" AND NOT code MATCHES "\tcmeq[ \t]+v[0-9]+\\.16b")
+      message(FATAL_ERROR "${name}: a NEON unit without a comparison of 16 bytes (cmeq .16b)")
+    endif()
+  elseif(name MATCHES "-avx2\\.cpp\\.o(bj)?$")
     if(NOT code MATCHES "%ymm")
       message(FATAL_ERROR "${name}: an AVX2 unit without a ymm register")
     endif()

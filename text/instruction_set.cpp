@@ -4,23 +4,32 @@
 
 namespace {
 
-#if defined(INSTRUCTION_SETS_X86)
-constexpr InstructionSet kBuilt[] = {InstructionSet::plain, InstructionSet::sse2,
-                                     InstructionSet::avx2};
-#else
-constexpr InstructionSet kBuilt[] = {InstructionSet::plain};
+constexpr InstructionSet kBuilt[] = {
+    InstructionSet::plain,
+#if defined(INSTRUCTION_SET_BUILT_SSE2)
+    InstructionSet::sse2,
 #endif
+#if defined(INSTRUCTION_SET_BUILT_AVX2)
+    InstructionSet::avx2,
+#endif
+#if defined(INSTRUCTION_SET_BUILT_NEON)
+    InstructionSet::neon,
+#endif
+};
 constexpr std::size_t kBuiltCount = std::size(kBuilt);
 
 Capabilities detect() {
   Capabilities offered = 0;
-#if defined(INSTRUCTION_SETS_X86)
+#if defined(__x86_64__)
   // Each capability asked of the processor on its own: a set is run only when all of its are
   // there.
   if (__builtin_cpu_supports("sse2")) offered |= capability::sse2;
   if (__builtin_cpu_supports("avx2")) offered |= capability::avx2;
   if (__builtin_cpu_supports("bmi")) offered |= capability::bmi1;
   if (__builtin_cpu_supports("popcnt")) offered |= capability::popcnt;
+#endif
+#if defined(__aarch64__) && defined(__ARM_NEON)
+  offered |= capability::neon;  // part of every arm64 processor
 #endif
   return offered;
 }
@@ -72,6 +81,8 @@ const char* nameOf(InstructionSet set) {
       return "sse2";
     case InstructionSet::avx2:
       return "avx2";
+    case InstructionSet::neon:
+      return "neon";
     case InstructionSet::plain:
       break;
   }

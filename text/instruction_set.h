@@ -7,17 +7,19 @@
 // set stands in a unit of its own, generated for every kernel by add_instruction_set_units
 // (text/instruction_sets.cmake) and compiled as a whole with that set's options: inlining is then
 // the compiler's own, and a kernel's helpers keep internal linkage, so that no copy built for one
-// set serves a caller built for another. x86-64 builds have the plain, sse2 and avx2 units; other
-// builds the plain one.
+// set serves a caller built for another. x86-64 builds have the plain, sse2 and avx2 units, arm64
+// builds the plain and neon ones, other builds the plain one (and a build may keep fewer:
+// INSTRUCTION_SET_BUILT_SSE2 and so on say which it has beyond plain).
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <type_traits>
 
-/// The instruction sets: plain C++, SSE2, and AVX2 with BMI1 and POPCNT (the options of its
-/// units), in the order of preference, the most preferred last.
-enum class InstructionSet { plain, sse2, avx2 };
+/// The instruction sets: plain C++, SSE2, AVX2 with BMI1 and POPCNT (the options of its units),
+/// and NEON (arm64's Advanced SIMD), in the order of preference, the most preferred last (a
+/// build has the sets of one processor family only).
+enum class InstructionSet { plain, sse2, avx2, neon };
 
 /// What a processor may offer that a set needs, one bit each.
 using Capabilities = std::uint32_t;
@@ -26,6 +28,7 @@ inline constexpr Capabilities sse2 = 1U << 0;
 inline constexpr Capabilities avx2 = 1U << 1;
 inline constexpr Capabilities bmi1 = 1U << 2;
 inline constexpr Capabilities popcnt = 1U << 3;
+inline constexpr Capabilities neon = 1U << 4;
 }  // namespace capability
 
 /// What the units of `set` are compiled to use, all of which the processor must offer.
@@ -35,6 +38,8 @@ constexpr Capabilities neededBy(InstructionSet set) {
       return capability::sse2;
     case InstructionSet::avx2:
       return capability::sse2 | capability::avx2 | capability::bmi1 | capability::popcnt;
+    case InstructionSet::neon:
+      return capability::neon;
     case InstructionSet::plain:
       break;
   }
@@ -62,6 +67,9 @@ constexpr bool compiledFor(InstructionSet set) {
 #if defined(__POPCNT__)
   compiled |= capability::popcnt;
 #endif
+#if defined(__aarch64__) && defined(__ARM_NEON)
+  compiled |= capability::neon;
+#endif
   return runs(compiled, set);
 }
 
@@ -80,7 +88,7 @@ std::span<const InstructionSet> availableInstructionSets();
 /// The sets built in that a processor offering `offered` runs, for the tests (count of them).
 std::size_t instructionSetsRunBy(Capabilities offered, InstructionSet* sets);
 
-/// The set's name as its units' file names have it ("plain", "sse2", "avx2").
+/// The set's name as its units' file names have it ("plain", "sse2", "avx2", "neon").
 const char* nameOf(InstructionSet set);
 
 /// A set as a type, for the switch below.
@@ -91,9 +99,14 @@ using InstructionSetTag = std::integral_constant<InstructionSet, kSet>;
 /// (decltype(tag)::value); only the sets of this build's units are ever named.
 template <class Body>
 decltype(auto) withInstructionSet(InstructionSet set, Body&& body) {
-#if defined(INSTRUCTION_SETS_X86)
+#if defined(INSTRUCTION_SET_BUILT_AVX2)
   if (set == InstructionSet::avx2) return body(InstructionSetTag<InstructionSet::avx2>{});
+#endif
+#if defined(INSTRUCTION_SET_BUILT_SSE2)
   if (set == InstructionSet::sse2) return body(InstructionSetTag<InstructionSet::sse2>{});
+#endif
+#if defined(INSTRUCTION_SET_BUILT_NEON)
+  if (set == InstructionSet::neon) return body(InstructionSetTag<InstructionSet::neon>{});
 #endif
   (void)set;
   return body(InstructionSetTag<InstructionSet::plain>{});

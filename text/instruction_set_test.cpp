@@ -46,6 +46,18 @@ TEST(InstructionSets, ASetNeedsAllItsCapabilities) {
   EXPECT_EQ(runBy(avx2 | bmi1 | popcnt), std::vector<InstructionSet>{InstructionSet::plain});
 }
 
+// NEON is a set of one capability; what an x86 processor offers runs none of it.
+TEST(InstructionSets, NeonNeedsNeonAlone) {
+  if (!built(InstructionSet::neon)) GTEST_SKIP() << "a build without the neon units";
+  using namespace capability;
+  const std::vector<InstructionSet> both{InstructionSet::plain, InstructionSet::neon};
+  EXPECT_EQ(runBy(neon), both);
+  EXPECT_EQ(runBy(neon | 1U << 31), both);
+  EXPECT_EQ(runBy(sse2 | avx2 | bmi1 | popcnt), std::vector<InstructionSet>{InstructionSet::plain});
+  // Part of every arm64 processor, and so of this one.
+  EXPECT_EQ(bestInstructionSet(), InstructionSet::neon);
+}
+
 TEST(InstructionSets, TheBestIsTheLastThisProcessorRuns) {
   const auto sets = availableInstructionSets();
   ASSERT_FALSE(sets.empty());
@@ -66,6 +78,7 @@ TEST(InstructionSets, NamesAreThoseOfTheUnits) {
   EXPECT_EQ(std::string(nameOf(InstructionSet::plain)), "plain");
   EXPECT_EQ(std::string(nameOf(InstructionSet::sse2)), "sse2");
   EXPECT_EQ(std::string(nameOf(InstructionSet::avx2)), "avx2");
+  EXPECT_EQ(std::string(nameOf(InstructionSet::neon)), "neon");
   std::set<std::string> names;
   for (const InstructionSet set : builtInstructionSets())
     names.insert(nameOf(set));
