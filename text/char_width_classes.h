@@ -1,7 +1,7 @@
 // What the width table says of whole groups of characters, worked out from it while compiling:
-// of every UTF-8 lead byte, and of every high byte of a UTF-16 unit, whether all characters it
-// can begin print one column, all two, or whether each must be looked up. The block scans count
-// the first two kinds by mask and look up only the third.
+// of every UTF-8 lead byte, and of every 64 UTF-16 units that share their bits from bit 6 up,
+// whether all characters it can begin print one column, all two, or whether each must be looked up.
+// The block scans count the first two kinds by mask and look up only the third.
 #pragma once
 
 #include <array>
@@ -74,22 +74,27 @@ constexpr std::array<Class, 256> utf8LeadClasses() {
   return classes;
 }
 
-/// The class of each high byte of a UTF-16 unit: of the units [high << 8, high << 8 | FF] from
-/// U+00A0 up (the scans take the units below themselves); surrogates are kInvalid, which the
-/// scans take apart.
-constexpr std::array<Class, 256> utf16HighClasses() {
-  std::array<Class, 256> classes{};
-  for (std::uint32_t high = 0; high < 256; ++high) {
-    const std::uint32_t first = high << 8;
-    classes[high] = high >= 0xD8 && high <= 0xDF
-                        ? kInvalid
-                        : classOfRange(first == 0 ? 0xA0 : first, first + 0xFF);
+/// The class of each group of 64 UTF-16 units (a unit's bits from bit 6 up): of its units from
+/// U+00A0 up (the scans take the units below themselves, and ask nothing of a group below);
+/// surrogates are kInvalid, which the scans take apart.
+constexpr std::array<Class, 1024> utf16GroupClasses() {
+  std::array<Class, 1024> classes{};
+  for (std::uint32_t group = 0; group < 1024; ++group) {
+    const std::uint32_t first = group << 6;
+    const std::uint32_t last = first + 0x3F;
+    if (first >= 0xD800 && first <= 0xDFFF) {
+      classes[group] = kInvalid;
+    } else if (last < 0xA0) {
+      classes[group] = kOne;
+    } else {
+      classes[group] = classOfRange(first < 0xA0 ? 0xA0 : first, last);
+    }
   }
   return classes;
 }
 
 // Not inline: each unit of a kernel keeps its own copy, and exports nothing but its entry.
 constexpr std::array<Class, 256> kUtf8Lead = utf8LeadClasses();
-constexpr std::array<Class, 256> kUtf16High = utf16HighClasses();
+constexpr std::array<Class, 1024> kUtf16Group = utf16GroupClasses();
 
 }  // namespace char_width_classes
