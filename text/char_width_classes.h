@@ -1,5 +1,5 @@
 // What the width table says of whole groups of characters, worked out from it while compiling:
-// of every UTF-8 lead byte, and of every 64 UTF-16 units that share their bits from bit 6 up,
+// of every UTF-8 lead byte (and so of the UTF-16 units that would have that lead in UTF-8),
 // whether all characters it can begin print one column, all two, or whether each must be looked up.
 // The block scans count the first two kinds by mask and look up only the third.
 #pragma once
@@ -74,27 +74,23 @@ constexpr std::array<Class, 256> utf8LeadClasses() {
   return classes;
 }
 
-/// The class of each group of 64 UTF-16 units (a unit's bits from bit 6 up): of its units from
-/// U+00A0 up (the scans take the units below themselves, and ask nothing of a group below);
-/// surrogates are kInvalid, which the scans take apart.
-constexpr std::array<Class, 1024> utf16GroupClasses() {
-  std::array<Class, 1024> classes{};
-  for (std::uint32_t group = 0; group < 1024; ++group) {
-    const std::uint32_t first = group << 6;
-    const std::uint32_t last = first + 0x3F;
-    if (first >= 0xD800 && first <= 0xDFFF) {
-      classes[group] = kInvalid;
-    } else if (last < 0xA0) {
-      classes[group] = kOne;
-    } else {
-      classes[group] = classOfRange(first < 0xA0 ? 0xA0 : first, last);
-    }
-  }
-  return classes;
+/// The lead byte that unit u (not a surrogate) has in UTF-8, for its class: UTF-16 text is
+/// looked at in the same groups as UTF-8.
+constexpr std::uint8_t utf8LeadOf(std::uint32_t u) {
+  return static_cast<std::uint8_t>(u < 0x80 ? u : u < 0x800 ? 0xC0 | u >> 6 : 0xE0 | u >> 12);
 }
 
 // Not inline: each unit of a kernel keeps its own copy, and exports nothing but its entry.
 constexpr std::array<Class, 256> kUtf8Lead = utf8LeadClasses();
-constexpr std::array<Class, 1024> kUtf16Group = utf16GroupClasses();
+
+/// The lead bytes C0-FF whose class has `bit` (1: kTwo and kInvalid, 2: kLookUp and kInvalid),
+/// bit (lead - C0) for lead.
+constexpr std::uint64_t utf8LeadsWithClassBit(unsigned bit) {
+  std::uint64_t leads = 0;
+  for (std::uint32_t lead = 0xC0; lead < 0x100; ++lead) {
+    if ((kUtf8Lead[lead] & bit) != 0) leads |= std::uint64_t{1} << (lead - 0xC0);
+  }
+  return leads;
+}
 
 }  // namespace char_width_classes

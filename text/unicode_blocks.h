@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "char_width_classes.h"
 #include "encoded_text.h"
 #include "instruction_set.h"
 
@@ -43,6 +44,40 @@ inline Utf8Masks utf8MasksOf(const std::uint8_t* bytes) {
     m.continuation |= std::uint64_t{b >= 0x80 && b < 0xC0} << i;
     m.fromE0 |= std::uint64_t{b >= 0xE0} << i;
     m.fromF0 |= std::uint64_t{b >= 0xF0} << i;
+  }
+  return m;
+}
+
+/// Of the lead bytes `leads` of a block, where the width classes of char_width_classes.h say
+/// two columns (kTwo, and kInvalid) and where they say to look up (kLookUp, and kInvalid).
+struct LeadClassMasks {
+  std::uint64_t wide;
+  std::uint64_t lookUp;
+};
+
+template <InstructionSet kSet>
+inline LeadClassMasks utf8LeadClassesOf(const std::uint8_t* bytes, std::uint64_t leads) {
+  LeadClassMasks m{0, 0};
+  for (std::uint64_t rest = leads; rest != 0; rest &= rest - 1) {
+    const auto p = static_cast<unsigned>(__builtin_ctzll(rest));
+    const unsigned c = char_width_classes::kUtf8Lead[bytes[p]];
+    m.wide |= std::uint64_t{c & 1U} << p;
+    m.lookUp |= std::uint64_t{c >> 1U} << p;
+  }
+  return m;
+}
+
+/// utf8LeadClassesOf for the UTF-16 units `units` (none below U+0080, none a surrogate) of a
+/// block, by the lead byte each would have in UTF-8.
+template <InstructionSet kSet, Encoding kEncoding>
+inline LeadClassMasks utf16LeadClassesOf(const std::uint8_t* bytes, std::uint32_t units) {
+  LeadClassMasks m{0, 0};
+  for (std::uint32_t rest = units; rest != 0; rest &= rest - 1) {
+    const auto p = static_cast<unsigned>(__builtin_ctz(rest));
+    const std::uint32_t u = utf16Unit<kEncoding>(bytes[2 * p], bytes[2 * p + 1]);
+    const unsigned c = char_width_classes::kUtf8Lead[char_width_classes::utf8LeadOf(u)];
+    m.wide |= std::uint64_t{c & 1U} << p;
+    m.lookUp |= std::uint64_t{c >> 1U} << p;
   }
   return m;
 }
@@ -151,6 +186,72 @@ inline Utf8Masks utf8MasksOf<InstructionSet::avx2>(const std::uint8_t* bytes) {
                _mm256_and_si256(_mm256_cmpgt_epi8(high, aboveDF), high)),
           bits(_mm256_and_si256(_mm256_cmpgt_epi8(low, aboveEF), low),
                _mm256_and_si256(_mm256_cmpgt_epi8(high, aboveEF), high))};
+}
+
+// Each lead byte's bit in a 64-bit set of the leads C0-FF: the set's byte by bits 3-5 of the
+// lead, and the bit in it by bits 0-2, both found by a shuffle. Bits 6 and 7 are not looked at.
+inline LeadClassMasks leadClassesOfAvx2(__m256i low, __m256i high) {
+  using namespace char_width_classes;
+  const __m256i wideSet = _mm256_set1_epi64x(static_cast<long long>(utf8LeadsWithClassBit(1)));
+  const __m256i lookUpSet = _mm256_set1_epi64x(static_cast<long long>(utf8LeadsWithClassBit(2)));
+  const __m256i bitOf = _mm256_set1_epi64x(0x8040201008040201);
+  const __m256i seven = _mm256_set1_epi8(7);
+  LeadClassMasks m{0, 0};
+  int shift = 0;
+  for (const __m256i v : {low, high}) {
+    const __m256i byteOf = _mm256_and_si256(_mm256_srli_epi16(v, 3), seven);
+    const __m256i bit = _mm256_shuffle_epi8(bitOf, _mm256_and_si256(v, seven));
+    const auto has = [&](__m256i set) {
+      const __m256i in = _mm256_and_si256(_mm256_shuffle_epi8(set, byteOf), bit);
+      return std::uint64_t{
+                 static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(in, bit)))}
+             << shift;
+    };
+    m.wide |= has(wideSet);
+    m.lookUp |= has(lookUpSet);
+    shift += 32;
+  }
+  return m;
+}
+
+template <>
+inline LeadClassMasks utf8LeadClassesOf<InstructionSet::avx2>(const std::uint8_t* bytes,
+                                                              std::uint64_t leads) {
+  const LeadClassMasks m =
+      leadClassesOfAvx2(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes)),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32)));
+  return {m.wide & leads, m.lookUp & leads};
+}
+
+// Each unit's UTF-8 lead byte, less C0 for the lookup: its bits from bit 6 up below U+0800,
+// and 32 more than its bits from bit 12 up above, packed to one byte a unit.
+template <Encoding kEncoding>
+inline LeadClassMasks utf16LeadClassesOfAvx2(const std::uint8_t* bytes, std::uint32_t units) {
+  __m256i leads[2];
+  for (int part = 0; part < 2; ++part) {
+    __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * part));
+    if (kEncoding == Encoding::utf16be) {
+      u = _mm256_or_si256(_mm256_slli_epi16(u, 8), _mm256_srli_epi16(u, 8));
+    }
+    const __m256i small = _mm256_cmpeq_epi16(_mm256_min_epu16(u, _mm256_set1_epi16(0x7FF)), u);
+    leads[part] =
+        _mm256_blendv_epi8(_mm256_add_epi16(_mm256_srli_epi16(u, 12), _mm256_set1_epi16(32)),
+                           _mm256_srli_epi16(u, 6), small);
+  }
+  const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(leads[0], leads[1]), 0xD8);
+  const LeadClassMasks m = leadClassesOfAvx2(packed, _mm256_setzero_si256());
+  return {m.wide & units, m.lookUp & units};
+}
+
+template <>
+inline LeadClassMasks utf16LeadClassesOf<InstructionSet::avx2, Encoding::utf16le>(
+    const std::uint8_t* bytes, std::uint32_t units) {
+  return utf16LeadClassesOfAvx2<Encoding::utf16le>(bytes, units);
+}
+template <>
+inline LeadClassMasks utf16LeadClassesOf<InstructionSet::avx2, Encoding::utf16be>(
+    const std::uint8_t* bytes, std::uint32_t units) {
+  return utf16LeadClassesOfAvx2<Encoding::utf16be>(bytes, units);
 }
 
 template <Encoding kEncoding>
