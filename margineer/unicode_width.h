@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "char_set.h"
+#include "instruction_set.h"
 #include "longest_line.h"
 
 /// How the loaded bytes are read under /U.
@@ -28,3 +29,25 @@ TextForm textFormOf(const std::uint8_t* bytes, std::size_t size);
 /// byte positions taken, the byte order mark's included, as in findLongestLine.
 std::uint32_t findLongestUnicodeLine(TextForm form, const std::uint8_t* bytes, std::size_t size,
                                      CharSet* seenChars, ScanProgress* progress = nullptr);
+
+/// The ways through the text a Unicode scan may take.
+enum class UnicodePaths {
+  exactLoopOnly,  // one character at a time
+  blocks,         // and 64 bytes at a time where the masks of a block tell its widths
+};
+
+/// One Unicode scan's parameters: findLongestUnicodeLine's, and the ways it may take.
+struct UnicodeWidthScan {
+  using Result = std::uint32_t;  // the widest line
+
+  TextForm form = TextForm::utf8;
+  const std::uint8_t* bytes = nullptr;
+  std::size_t size = 0;
+  CharSet* seenChars = nullptr;
+  ScanProgress* progress = nullptr;
+  UnicodePaths paths = UnicodePaths::blocks;
+};
+
+/// The scan of `scan` with the instructions of `set` (which the processor must have); for the
+/// tests that hold every set and way through against the model.
+std::uint32_t findLongestUnicodeLineWith(InstructionSet set, const UnicodeWidthScan& scan);

@@ -1,6 +1,7 @@
 // Fuzz target: the Unicode scan against the model that decodes the text first and then takes
 // the byte scan's steps one character at a time, as UTF-8 and as UTF-16 in both byte orders
-// (the input as it is, and after a byte order mark), with and without the byte set and dots.
+// (the input as it is, and after a byte order mark), with and without the byte set and dots,
+// with every instruction set the processor runs, by blocks and by the exact loop alone.
 // Text of ASCII alone measures as the byte scan measures it, and valid UTF-8 measures the same
 // in UTF-16.
 #include <cstdint>
@@ -13,10 +14,14 @@ namespace {
 
 void checkForm(TextForm form, const std::uint8_t* b, std::size_t n, std::size_t step) {
   const ScanResult want = referenceUnicodeScan(form, b, n, step);
-  for (const bool collect : {true, false}) {
-    const ScanResult got = unicodeScanWith(form, b, n, collect, step);
-    if (got.longest != want.longest || got.dots != want.dots) std::abort();
-    if (collect && !(got.seen == want.seen)) std::abort();
+  for (const InstructionSet set : availableInstructionSets()) {
+    for (const UnicodePaths paths : {UnicodePaths::blocks, UnicodePaths::exactLoopOnly}) {
+      for (const bool collect : {true, false}) {
+        const ScanResult got = unicodeScanWith(set, paths, form, b, n, collect, step);
+        if (got.longest != want.longest || got.dots != want.dots) std::abort();
+        if (collect && !(got.seen == want.seen)) std::abort();
+      }
+    }
   }
 }
 

@@ -156,10 +156,169 @@ TEST_P(UnicodeWidthTest, AgreesWithTheModel) {
   }
 }
 
+// Every set the processor runs, by blocks and by the exact loop alone, against the model; the
+// text is also given at the end of a buffer whose other bytes the scan must not read as text.
+void expectAllAgree(TextForm form, const std::string& text, const std::string& label) {
+  const auto* b = bytesOf(text);
+  const std::size_t n = text.size();
+  for (const std::size_t step : {std::size_t{0}, std::size_t{1}, n / 3 + 1}) {
+    const ScanResult want = referenceUnicodeScan(form, b, n, step);
+    for (const InstructionSet set : availableInstructionSets()) {
+      for (const UnicodePaths paths : {UnicodePaths::blocks, UnicodePaths::exactLoopOnly}) {
+        for (const bool collect : {true, false}) {
+          const ScanResult got = unicodeScanWith(set, paths, form, b, n, collect, step);
+          EXPECT_EQ(got.longest, want.longest)
+              << label << " " << nameOf(set) << " exact " << (paths != UnicodePaths::blocks)
+              << " step " << step;
+          EXPECT_EQ(got.dots, want.dots) << label << " " << nameOf(set) << " step " << step;
+          if (collect) {
+            EXPECT_TRUE(got.seen == want.seen) << label << " " << nameOf(set) << " seen";
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_P(UnicodeWidthTest, EverySetAndPathAgreesWithTheModel) {
+  expectAllAgree(GetParam().form, GetParam().text, GetParam().name);
+}
+
 INSTANTIATE_TEST_SUITE_P(Texts, UnicodeWidthTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<WidthCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// What may stand where one 64-byte block meets the next. Each is put after every number of
+// characters of a lead-in from 0 to 140 bytes, so that it falls across each position of a
+// block's end; the UTF-8 ones that are valid are measured in UTF-16 as well.
+struct BoundaryCase {
+  const char* name;
+  std::string piece;
+};
+
+const BoundaryCase kBoundaryCases[] = {
+    {"WideCharacter", "日"},
+    {"WideCharactersInARow", "日本語文字幅余白印刷頁行"},
+    {"FourByteWide", "\U0001F600"},
+    {"CombiningMark", "e\xCC\x81\xCC\x81"},
+    {"ByteOrderMarkInside",
+     "a\xEF\xBB\xBF"
+     "b"},
+    {"C1Control", "\xC2\x85\xC2\x9F"},
+    {"Latin1AboveC1", "\xC2\xA0\xC2\xAD\xC2\xBB"},
+    {"DamagedLead", "\xE6\x97"},
+    {"StrayContinuation", "\x80\xBF"},
+    // ASCII is no lead byte of three or four, though it is above E0 as a signed byte.
+    {"StrayAfterTwoBytes", "B\xCF\xA5\x85"},
+    {"StrayAfterThreeBytes", "ab\xE6\x97\xA5\x85\x85"},
+    {"InvalidLeads", "\xC0\xC1\xF5\xFF"},
+    {"OverlongThreeBytes", "\xE0\x9F\xBF"},
+    {"LowestThreeBytes", "\xE0\xA0\x80"},
+    {"SurrogateInUtf8", "\xED\xA0\x80"},
+    {"LastBeforeSurrogates", "\xED\x9F\xBF"},
+    {"PastTheLastCodePoint", "\xF4\x90\x80\x80"},
+    {"LastCodePoint", "\xF4\x8F\xBF\xBF"},
+    {"OverlongFourBytes", "\xF0\x8F\xBF\xBF"},
+    {"CrLf", "\r\n"},
+    {"LoneCarriageReturn", "\rxy"},
+    {"CarriageReturnsBeforeLineFeed", "\r\r\n"},
+    {"TabAndBackspace", "\tz\b"},
+    {"LineFeedThenCtrlZ",
+     "\n\x1A"
+     "abc"},
+    {"CtrlZInALine",
+     "\x1A"
+     "de"},
+    {"HangulJamo", "\u1100\u1161\u11A8"},
+    {"FullwidthAndHalfwidth", "\uFF21\uFF61\uFE0F"},
+};
+
+class BlockBoundaryTest : public testing::TestWithParam<BoundaryCase> {};
+
+TEST_P(BlockBoundaryTest, EverySetAgreesAtEachPosition) {
+  const std::string leadIns[] = {
+      std::string(140, 'a'), "καλημέρα κόσμε γράμμα σελίδα привет мир строка страница поле λ",
+      "日本語 文字 幅 余白 印刷 頁 行 and of 日本語 文字 幅 余白 印刷 頁 行 and of 日本語 文字"};
+  for (const std::string& leadIn : leadIns) {
+    for (std::size_t cut = 0; cut <= leadIn.size(); ++cut) {
+      if ((static_cast<unsigned char>(leadIn[cut]) & 0xC0) == 0x80) continue;
+      // One line, whose every column counts, ending in the piece or after it, and the same with a
+      // shorter line after it.
+      const std::string line = leadIn.substr(0, cut) + GetParam().piece + "xyz";
+      const std::string texts[] = {line, leadIn.substr(0, cut) + GetParam().piece,
+                                   line + "\r\n" + leadIn.substr(0, cut / 2) + "\n"};
+      for (const std::string& text : texts) {
+        const std::string label = std::string(GetParam().name) + " after " + std::to_string(cut) +
+                                  " of " + std::to_string(text.size());
+        expectAllAgree(TextForm::utf8, text, label);
+        bool valid = true;
+        for (const ModelChar& c : modelUtf8(bytesOf(text), text.size()))
+          valid = valid && !c.damaged;
+        if (valid) {
+          expectAllAgree(TextForm::utf16le, le(text), label + " UTF-16LE");
+          expectAllAgree(TextForm::utf16be, be(text), label + " UTF-16BE");
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, BlockBoundaryTest, testing::ValuesIn(kBoundaryCases),
+                         [](const testing::TestParamInfo<BoundaryCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// UTF-16 of its own kinds of damage where blocks meet: a lone surrogate, a pair split across
+// two blocks, and a last odd byte.
+TEST(UnicodeWidth, Utf16DamageAtEachPosition) {
+  const std::string pieces[] = {"\x00\xD8"s, "\x00\xDC"s, "\x3D\xD8\x00\xDE"s, "\x3D\xD8"s, "a"s};
+  for (const std::string& piece : pieces) {
+    for (std::size_t units = 0; units < 70; ++units) {
+      std::string text = "\xFF\xFE"s;
+      for (std::size_t u = 0; u < units; ++u)
+        text += u % 3 == 0 ? "\xE5\x65"s : "b\0"s;  // U+65E5 and b
+      const std::string label = "after " + std::to_string(units) + " units";
+      expectAllAgree(TextForm::utf16le, text + piece, label);
+      expectAllAgree(TextForm::utf16le, text + piece + "c\0\r\0\n\0"s + text, label + " and more");
+    }
+  }
+}
+
+// Random texts of pieces that stress the blocks: every set and path against the model.
+TEST(UnicodeWidth, RandomTextsAgreeWithTheModel) {
+  const std::string pieces[] = {
+      "a",    "word ",    "\r\n",     "\n",           "\r",           "\t",
+      "\b",   "\x1A",     "λόγος ",   "мир ",         "日本語",       "余",
+      "頁 ",  "\xCC\x81", "\xC2\x85", "\xEF\xBB\xBF", "\U0001F600",   "\xE6\x97",
+      "\x80", "\xFF",     "\uFF21",   "\u1160",       "\xED\x9F\xBF", "\xF4\x8F\xBF\xBF"};
+  std::uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1103515245U + 12345U;
+    return state >> 8;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    std::string text;
+    const std::uint32_t length = next() % 400;
+    const std::uint32_t bias = next() % 4;  // some texts nearly all of one kind
+    while (text.size() < length) {
+      const std::uint32_t pick = next() % 24;
+      text += pieces[bias == 0 && pick > 9 ? pick % 10 : pick];
+    }
+    expectAllAgree(TextForm::utf8, text, "text " + std::to_string(i));
+    bool valid = true;
+    for (const ModelChar& c : modelUtf8(bytesOf(text), text.size()))
+      valid = valid && !c.damaged;
+    if (valid) {
+      expectAllAgree(i % 2 == 0 ? TextForm::utf16le : TextForm::utf16be,
+                     i % 2 == 0 ? le(text) : be(text), "text " + std::to_string(i) + " UTF-16");
+    } else {
+      expectAllAgree(i % 2 == 0 ? TextForm::utf16le : TextForm::utf16be, "\xFF\xFE" + text,
+                     "text " + std::to_string(i) + " as UTF-16");
+    }
+    if (testing::Test::HasFailure()) break;
+  }
+}
 
 // UTF-8 keeps its line ends, Ctrl-Z and other control bytes as single bytes, so its dots are
 // the byte scan's for the same bytes; text of ASCII alone measures as the byte scan measures it.

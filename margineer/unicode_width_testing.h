@@ -163,6 +163,20 @@ inline ScanResult unicodeScanWith(TextForm form, const std::uint8_t* b, std::siz
   return r;
 }
 
+/// The same with the instructions of `set` and the ways through of `paths`.
+inline ScanResult unicodeScanWith(InstructionSet set, UnicodePaths paths, TextForm form,
+                                  const std::uint8_t* b, std::size_t n, bool collect,
+                                  std::size_t step) {
+  ScanResult r;
+  std::size_t called = 0;
+  ScanProgress progress{step, countScanDot, &called};
+  r.longest = findLongestUnicodeLineWith(
+      set, {form, b, n, collect ? &r.seen : nullptr, step != 0 ? &progress : nullptr, paths});
+  r.dots = called;
+  if (progress.dotsWritten != called) r.dots = ~std::size_t{0};
+  return r;
+}
+
 /// text in UTF-16 with its byte order mark, from text in UTF-8 (which must be valid).
 inline std::string utf16Of(const std::string& utf8, bool bigEndian) {
   const auto* b = reinterpret_cast<const std::uint8_t*>(utf8.data());

@@ -17,3 +17,7 @@ inline int charWidth(char32_t cp) {
   const std::uint8_t packed = kRuns[kRunOf[cp >> kRunBits]][(cp & 0xFF) >> 2];
   return (packed >> (2 * (cp & 3))) & 3;
 }
+
+/// charWidth out of line, for the kernels built once for each instruction set, whose units
+/// hold no copy of the table.
+int charWidthOutOfLine(char32_t cp);

@@ -1,0 +1,301 @@
+// 64 bytes of UTF-8 or UTF-16 text looked at together, for the block scans by characters: where
+// the continuation bytes and the lead bytes of each length stand, or, in UTF-16, where the line
+// feeds, carriage returns, other column-moving units, units below U+00A0 and surrogates stand.
+// The general template works byte by byte for any set; the vector sets have their own.
+//
+// Like block64.h, only the kernels include this, each unit with its own copy.
+#pragma once
+
+#include <cstdint>
+
+#include "char_width_classes.h"
+#include "encoded_text.h"
+#include "instruction_set.h"
+
+#if defined(__SSE2__) || defined(__AVX2__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+/// Where bytes of a kind stand in 64 bytes of UTF-8; bit i stands for byte i.
+struct Utf8Masks {
+  std::uint64_t nonAscii;      // 80-FF
+  std::uint64_t continuation;  // 80-BF
+  std::uint64_t fromE0;        // E0-FF: a third byte follows
+  std::uint64_t fromF0;        // F0-FF: a fourth byte follows
+};
+
+/// Where units of a kind stand in 32 UTF-16 units (64 bytes); bit i stands for unit i.
+struct Utf16Masks {
+  std::uint32_t lineFeeds;
+  std::uint32_t carriageReturns;
+  std::uint32_t others;      // tabs, backspaces and Ctrl-Z
+  std::uint32_t below;       // below U+00A0: ASCII and the C1 controls
+  std::uint32_t surrogates;  // D800-DFFF
+};
+
+template <InstructionSet kSet>
+inline Utf8Masks utf8MasksOf(const std::uint8_t* bytes) {
+  Utf8Masks m{0, 0, 0, 0};
+  for (int i = 0; i < 64; ++i) {
+    const std::uint8_t b = bytes[i];
+    m.nonAscii |= std::uint64_t{b >= 0x80} << i;
+    m.continuation |= std::uint64_t{b >= 0x80 && b < 0xC0} << i;
+    m.fromE0 |= std::uint64_t{b >= 0xE0} << i;
+    m.fromF0 |= std::uint64_t{b >= 0xF0} << i;
+  }
+  return m;
+}
+
+/// Of the lead bytes `leads` of a block, where the width classes of char_width_classes.h say
+/// two columns (kTwo, and kInvalid) and where they say to look up (kLookUp, and kInvalid).
+struct LeadClassMasks {
+  std::uint64_t wide;
+  std::uint64_t lookUp;
+};
+
+template <InstructionSet kSet>
+inline LeadClassMasks utf8LeadClassesOf(const std::uint8_t* bytes, std::uint64_t leads) {
+  LeadClassMasks m{0, 0};
+  for (std::uint64_t rest = leads; rest != 0; rest &= rest - 1) {
+    const auto p = static_cast<unsigned>(__builtin_ctzll(rest));
+    const unsigned c = char_width_classes::kUtf8Lead[bytes[p]];
+    m.wide |= std::uint64_t{c & 1U} << p;
+    m.lookUp |= std::uint64_t{c >> 1U} << p;
+  }
+  return m;
+}
+
+/// utf8LeadClassesOf for the UTF-16 units `units` (none below U+0080, none a surrogate) of a
+/// block, by the lead byte each would have in UTF-8.
+template <InstructionSet kSet, Encoding kEncoding>
+inline LeadClassMasks utf16LeadClassesOf(const std::uint8_t* bytes, std::uint32_t units) {
+  LeadClassMasks m{0, 0};
+  for (std::uint32_t rest = units; rest != 0; rest &= rest - 1) {
+    const auto p = static_cast<unsigned>(__builtin_ctz(rest));
+    const std::uint32_t u = utf16Unit<kEncoding>(bytes[2 * p], bytes[2 * p + 1]);
+    const unsigned c = char_width_classes::kUtf8Lead[char_width_classes::utf8LeadOf(u)];
+    m.wide |= std::uint64_t{c & 1U} << p;
+    m.lookUp |= std::uint64_t{c >> 1U} << p;
+  }
+  return m;
+}
+
+template <InstructionSet kSet, Encoding kEncoding>
+inline Utf16Masks utf16MasksOf(const std::uint8_t* bytes) {
+  Utf16Masks m{0, 0, 0, 0, 0};
+  for (int i = 0; i < 32; ++i) {
+    const std::uint32_t u = utf16Unit<kEncoding>(bytes[2 * i], bytes[2 * i + 1]);
+    m.lineFeeds |= std::uint32_t{u == '\n'} << i;
+    m.carriageReturns |= std::uint32_t{u == '\r'} << i;
+    m.others |= std::uint32_t{u == '\b' || u == '\t' || u == 0x1A} << i;
+    m.below |= std::uint32_t{u < 0xA0} << i;
+    m.surrogates |= std::uint32_t{u >= 0xD800 && u <= 0xDFFF} << i;
+  }
+  return m;
+}
+
+#if defined(__SSE2__)
+template <>
+inline Utf8Masks utf8MasksOf<InstructionSet::sse2>(const std::uint8_t* bytes) {
+  // Signed comparisons: 80-FF are the negative bytes, in the same order.
+  const __m128i belowC0 = _mm_set1_epi8(static_cast<char>(0xC0));
+  const __m128i aboveDF = _mm_set1_epi8(static_cast<char>(0xDF));
+  const __m128i aboveEF = _mm_set1_epi8(static_cast<char>(0xEF));
+  Utf8Masks m{0, 0, 0, 0};
+  for (int part = 0; part < 4; ++part) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+    const auto bits = [](__m128i x) {
+      return std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(x))};
+    };
+    m.nonAscii |= bits(v) << (16 * part);
+    m.continuation |= bits(_mm_cmplt_epi8(v, belowC0)) << (16 * part);
+    // ASCII bytes are above DF and EF as signed bytes too: only the negative ones count.
+    m.fromE0 |= bits(_mm_and_si128(_mm_cmpgt_epi8(v, aboveDF), v)) << (16 * part);
+    m.fromF0 |= bits(_mm_and_si128(_mm_cmpgt_epi8(v, aboveEF), v)) << (16 * part);
+  }
+  return m;
+}
+
+// The 16 units of a and b, one match bit each.
+inline std::uint32_t unitBits(__m128i a, __m128i b) {
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
+}
+
+template <Encoding kEncoding>
+inline Utf16Masks utf16MasksOfSse2(const std::uint8_t* bytes) {
+  __m128i u[4];
+  for (int part = 0; part < 4; ++part) {
+    u[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+    if (kEncoding == Encoding::utf16be) {
+      u[part] = _mm_or_si128(_mm_slli_epi16(u[part], 8), _mm_srli_epi16(u[part], 8));
+    }
+  }
+  const auto equal = [&](int part, int value) {
+    return _mm_cmpeq_epi16(u[part], _mm_set1_epi16(static_cast<short>(value)));
+  };
+  const auto below = [&](int part) {  // unsigned: nothing left after taking 9F away
+    return _mm_cmpeq_epi16(_mm_subs_epu16(u[part], _mm_set1_epi16(0x9F)), _mm_setzero_si128());
+  };
+  const auto surrogate = [&](int part) {
+    return _mm_cmpeq_epi16(_mm_and_si128(u[part], _mm_set1_epi16(static_cast<short>(0xF800))),
+                           _mm_set1_epi16(static_cast<short>(0xD800)));
+  };
+  const auto other = [&](int part) {
+    return _mm_or_si128(_mm_or_si128(equal(part, '\b'), equal(part, '\t')), equal(part, 0x1A));
+  };
+  Utf16Masks m{0, 0, 0, 0, 0};
+  for (int half = 0; half < 2; ++half) {
+    const int a = 2 * half;
+    const int b = a + 1;
+    const int shift = 16 * half;
+    m.lineFeeds |= unitBits(equal(a, '\n'), equal(b, '\n')) << shift;
+    m.carriageReturns |= unitBits(equal(a, '\r'), equal(b, '\r')) << shift;
+    m.others |= unitBits(other(a), other(b)) << shift;
+    m.below |= unitBits(below(a), below(b)) << shift;
+    m.surrogates |= unitBits(surrogate(a), surrogate(b)) << shift;
+  }
+  return m;
+}
+
+template <>
+inline Utf16Masks utf16MasksOf<InstructionSet::sse2, Encoding::utf16le>(const std::uint8_t* bytes) {
+  return utf16MasksOfSse2<Encoding::utf16le>(bytes);
+}
+template <>
+inline Utf16Masks utf16MasksOf<InstructionSet::sse2, Encoding::utf16be>(const std::uint8_t* bytes) {
+  return utf16MasksOfSse2<Encoding::utf16be>(bytes);
+}
+#endif
+
+#if defined(__AVX2__)
+template <>
+inline Utf8Masks utf8MasksOf<InstructionSet::avx2>(const std::uint8_t* bytes) {
+  const __m256i belowC0 = _mm256_set1_epi8(static_cast<char>(0xC0));
+  const __m256i aboveDF = _mm256_set1_epi8(static_cast<char>(0xDF));
+  const __m256i aboveEF = _mm256_set1_epi8(static_cast<char>(0xEF));
+  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+  const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32));
+  const auto bits = [](__m256i l, __m256i h) {
+    return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(l))} |
+           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(h))} << 32;
+  };
+  return {bits(low, high), bits(_mm256_cmpgt_epi8(belowC0, low), _mm256_cmpgt_epi8(belowC0, high)),
+          bits(_mm256_and_si256(_mm256_cmpgt_epi8(low, aboveDF), low),
+               _mm256_and_si256(_mm256_cmpgt_epi8(high, aboveDF), high)),
+          bits(_mm256_and_si256(_mm256_cmpgt_epi8(low, aboveEF), low),
+               _mm256_and_si256(_mm256_cmpgt_epi8(high, aboveEF), high))};
+}
+
+// Each lead byte's bit in a 64-bit set of the leads C0-FF: the set's byte by bits 3-5 of the
+// lead, and the bit in it by bits 0-2, both found by a shuffle. Bits 6 and 7 are not looked at.
+inline LeadClassMasks leadClassesOfAvx2(__m256i low, __m256i high) {
+  using namespace char_width_classes;
+  const __m256i wideSet = _mm256_set1_epi64x(static_cast<long long>(utf8LeadsWithClassBit(1)));
+  const __m256i lookUpSet = _mm256_set1_epi64x(static_cast<long long>(utf8LeadsWithClassBit(2)));
+  const __m256i bitOf = _mm256_set1_epi64x(0x8040201008040201);
+  const __m256i seven = _mm256_set1_epi8(7);
+  LeadClassMasks m{0, 0};
+  int shift = 0;
+  for (const __m256i v : {low, high}) {
+    const __m256i byteOf = _mm256_and_si256(_mm256_srli_epi16(v, 3), seven);
+    const __m256i bit = _mm256_shuffle_epi8(bitOf, _mm256_and_si256(v, seven));
+    const auto has = [&](__m256i set) {
+      const __m256i in = _mm256_and_si256(_mm256_shuffle_epi8(set, byteOf), bit);
+      return std::uint64_t{
+                 static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(in, bit)))}
+             << shift;
+    };
+    m.wide |= has(wideSet);
+    m.lookUp |= has(lookUpSet);
+    shift += 32;
+  }
+  return m;
+}
+
+template <>
+inline LeadClassMasks utf8LeadClassesOf<InstructionSet::avx2>(const std::uint8_t* bytes,
+                                                              std::uint64_t leads) {
+  const LeadClassMasks m =
+      leadClassesOfAvx2(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes)),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32)));
+  return {m.wide & leads, m.lookUp & leads};
+}
+
+// Each unit's UTF-8 lead byte, less C0 for the lookup: its bits from bit 6 up below U+0800,
+// and 32 more than its bits from bit 12 up above, packed to one byte a unit.
+template <Encoding kEncoding>
+inline LeadClassMasks utf16LeadClassesOfAvx2(const std::uint8_t* bytes, std::uint32_t units) {
+  __m256i leads[2];
+  for (int part = 0; part < 2; ++part) {
+    __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * part));
+    if (kEncoding == Encoding::utf16be) {
+      u = _mm256_or_si256(_mm256_slli_epi16(u, 8), _mm256_srli_epi16(u, 8));
+    }
+    const __m256i small = _mm256_cmpeq_epi16(_mm256_min_epu16(u, _mm256_set1_epi16(0x7FF)), u);
+    leads[part] =
+        _mm256_blendv_epi8(_mm256_add_epi16(_mm256_srli_epi16(u, 12), _mm256_set1_epi16(32)),
+                           _mm256_srli_epi16(u, 6), small);
+  }
+  const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(leads[0], leads[1]), 0xD8);
+  const LeadClassMasks m = leadClassesOfAvx2(packed, _mm256_setzero_si256());
+  return {m.wide & units, m.lookUp & units};
+}
+
+template <>
+inline LeadClassMasks utf16LeadClassesOf<InstructionSet::avx2, Encoding::utf16le>(
+    const std::uint8_t* bytes, std::uint32_t units) {
+  return utf16LeadClassesOfAvx2<Encoding::utf16le>(bytes, units);
+}
+template <>
+inline LeadClassMasks utf16LeadClassesOf<InstructionSet::avx2, Encoding::utf16be>(
+    const std::uint8_t* bytes, std::uint32_t units) {
+  return utf16LeadClassesOfAvx2<Encoding::utf16be>(bytes, units);
+}
+
+template <Encoding kEncoding>
+inline Utf16Masks utf16MasksOfAvx2(const std::uint8_t* bytes) {
+  __m256i u[2];
+  for (int part = 0; part < 2; ++part) {
+    u[part] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * part));
+    if (kEncoding == Encoding::utf16be) {
+      u[part] = _mm256_or_si256(_mm256_slli_epi16(u[part], 8), _mm256_srli_epi16(u[part], 8));
+    }
+  }
+  // The packing works within each 128-bit lane: the permutation puts the units back in order.
+  const auto bits = [](__m256i a, __m256i b) {
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_permute4x64_epi64(_mm256_packs_epi16(a, b), 0xD8)));
+  };
+  const auto equal = [&](int part, int value) {
+    return _mm256_cmpeq_epi16(u[part], _mm256_set1_epi16(static_cast<short>(value)));
+  };
+  const auto below = [&](int part) {
+    return _mm256_cmpeq_epi16(_mm256_max_epu16(u[part], _mm256_set1_epi16(0x9F)),
+                              _mm256_set1_epi16(0x9F));
+  };
+  const auto surrogate = [&](int part) {
+    return _mm256_cmpeq_epi16(
+        _mm256_and_si256(u[part], _mm256_set1_epi16(static_cast<short>(0xF800))),
+        _mm256_set1_epi16(static_cast<short>(0xD800)));
+  };
+  const auto other = [&](int part) {
+    return _mm256_or_si256(_mm256_or_si256(equal(part, '\b'), equal(part, '\t')),
+                           equal(part, 0x1A));
+  };
+  return {bits(equal(0, '\n'), equal(1, '\n')), bits(equal(0, '\r'), equal(1, '\r')),
+          bits(other(0), other(1)), bits(below(0), below(1)), bits(surrogate(0), surrogate(1))};
+}
+
+template <>
+inline Utf16Masks utf16MasksOf<InstructionSet::avx2, Encoding::utf16le>(const std::uint8_t* bytes) {
+  return utf16MasksOfAvx2<Encoding::utf16le>(bytes);
+}
+template <>
+inline Utf16Masks utf16MasksOf<InstructionSet::avx2, Encoding::utf16be>(const std::uint8_t* bytes) {
+  return utf16MasksOfAvx2<Encoding::utf16be>(bytes);
+}
+#endif
+
+}  // namespace
