@@ -566,6 +566,9 @@ TEST(DescriptorLimit, NoneBeyondTheStandardThreeEndsTheRunWithNoFileHandleLeft) 
 #if defined(E2E_SANITIZED)
   GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
 #endif
+#if defined(E2E_DYNAMIC_PROGRAMS)
+  GTEST_SKIP() << "the dynamic loader needs a descriptor of its own to open the C++ library";
+#endif
   std::vector<Fixture> files = tenDirectories();
   files.push_back({"P.TXT", "p\r\n"});
   const std::string deep = deepDirectory();
@@ -702,6 +705,10 @@ class InterruptedCall : public testing::Test {
 #if defined(E2E_SANITIZED)
     // Their runtime makes these calls too, unready for EINTR, and so would the counts.
     GTEST_SKIP() << "the sanitizers' runtime shares the calls counted";
+#endif
+#if defined(E2E_DYNAMIC_PROGRAMS)
+    // The loader's own opening of the libraries is among the calls failed, and it has no retry.
+    GTEST_SKIP() << "the dynamic loader shares the calls counted";
 #endif
     if (const std::string why = whyStraceCannotRun(); !why.empty()) GTEST_SKIP() << why;
   }
