@@ -85,10 +85,31 @@ else()
   if(PROJECT_PROGRAMS_STATIC_PIE)
     # Static programs carry parts of the C and C++ libraries of this machine, whose notices go
     # with them: the project's licence, then those of the libraries (the C library's as the
-    # system's libc6 package gives them).
-    execute_process(COMMAND ldd --version OUTPUT_VARIABLE ldd ERROR_QUIET)
-    string(REGEX MATCH "[0-9]+\\.[0-9]+" GLIBC_VERSION "${ldd}")
+    # system's libc6 package gives them, the same text as its cross packages'). The C library
+    # linked in is the compiler's, a cross compiler's that of its target: its version as its
+    # headers give it.
+    set(probe ${CMAKE_BINARY_DIR}/notices/glibc_version.cpp)
+    file(WRITE ${probe} "#include <features.h>\nglibc __GLIBC__ . __GLIBC_MINOR__\n")
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -E -P ${probe}
+      OUTPUT_VARIABLE glibc ERROR_QUIET)
+    if(NOT glibc MATCHES "glibc ([0-9]+) \\. ([0-9]+)")
+      message(FATAL_ERROR "${CMAKE_CXX_COMPILER} names no C library version: '${glibc}'")
+    endif()
+    set(GLIBC_VERSION ${CMAKE_MATCH_1}.${CMAKE_MATCH_2})
     set(GCC_VERSION ${CMAKE_CXX_COMPILER_VERSION})
+    # How the notices tell a user to relink the programs: the build that made them. The cross
+    # presets are named as Debian names the processor, and arm64 is the one that links
+    # static-pie; the archive is its Release build without the tests, as the release preset is.
+    if(CMAKE_CROSSCOMPILING)
+      string(REPLACE "aarch64" "arm64" preset "${CMAKE_SYSTEM_PROCESSOR}")
+      string(CONCAT BUILD_COMMAND
+        "cmake --preset ${preset} -DCMAKE_BUILD_TYPE=Release -DPROJECT_TESTS=OFF &&\n"
+        "    cmake --build --preset ${preset}")
+    else()
+      set(preset release)
+      set(BUILD_COMMAND "cmake --preset release && cmake --build --preset release")
+    endif()
+    set(BUILD_TREE build/${preset})
     set(BUILD_SYSTEM "this system")
     if(EXISTS /etc/os-release)
       file(STRINGS /etc/os-release name REGEX "^PRETTY_NAME=")
@@ -120,11 +141,14 @@ if(WIN32)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
   set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-windows-x86_64)
 else()
-  # The archive for any Linux, from the static programs (cmake/package_generators.cmake).
+  # The archive for any Linux on this processor, from the static programs
+  # (cmake/package_generators.cmake).
   set(CPACK_GENERATOR TGZ)
   set(CPACK_PROJECTS_TGZ "${CMAKE_BINARY_DIR};${PROJECT_NAME};programs;/"
     "${CMAKE_BINARY_DIR};${PROJECT_NAME};manuals;/" "${CMAKE_BINARY_DIR};${PROJECT_NAME};archive;/")
-  set(CPACK_ARCHIVE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-x86_64-linux-static)
+  # Named by the processor as uname -m names it: x86_64, aarch64.
+  set(CPACK_ARCHIVE_NAME
+    ${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_PROCESSOR}-linux-static)
 endif()
 include(CPack)
 

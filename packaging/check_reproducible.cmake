@@ -2,11 +2,15 @@
 # binary and -dbgsym packages byte for byte: the build takes its file times from
 # debian/changelog and maps the tree's path out of what it compiles. The first tree is
 # BUILD_DIR, the fixture's build that the other package checks use; the second is built here
-# the same way, from nothing.
+# the same way, from nothing. With HOST_ARCH, both are cross builds for that architecture.
 include(${CMAKE_CURRENT_LIST_DIR}/make_package.cmake)
 unset(ENV{SOURCE_DATE_EPOCH})
 set(second ${BUILD_DIR}-again)
-build_debian_package(${second} other nocheck)
+if(HOST_ARCH)
+  build_debian_package(${second} other HOST_ARCH ${HOST_ARCH})
+else()
+  build_debian_package(${second} other nocheck)
+endif()
 set(shown "")
 set(digests "")
 foreach(kind "" "-dbgsym")

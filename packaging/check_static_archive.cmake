@@ -1,7 +1,9 @@
 # The archive for any Linux, made by `cpack -G TGZ` from the static-pie build BUILD_DIR: one
 # folder named after the archive holding bin/ (the stripped, hardened static-pie programs, which
 # run), share/man/man1/, the README and a LICENSE with the project's licence and the notices of
-# the libraries built into the programs, and nothing else.
+# the libraries built into the programs, and nothing else. PROCESSOR (x86_64 unless given)
+# names the archive; a cross build's programs are read with its READELF and run under its
+# EMULATOR (parts joined by |), and its notices tell how to rebuild them from preset PRESET.
 include(${CMAKE_CURRENT_LIST_DIR}/run_installed.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/elf_checks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/make_package.cmake)
@@ -11,7 +13,10 @@ endif()
 string(RANDOM LENGTH 8 tag)
 set(work ${BUILD_DIR}/archive-check-${tag})
 make_package(TGZ ${BUILD_DIR} ${work} archive)
-set(name ${PACKAGE}-${VERSION}-x86_64-linux-static)
+if(NOT PROCESSOR)
+  set(PROCESSOR x86_64)
+endif()
+set(name ${PACKAGE}-${VERSION}-${PROCESSOR}-linux-static)
 get_filename_component(file_name ${archive} NAME)
 if(NOT file_name STREQUAL "${name}.tar.gz")
   message(FATAL_ERROR "the archive is named ${file_name}, not ${name}.tar.gz")
@@ -44,13 +49,22 @@ string(SUBSTRING "${licence}" 0 ${own_length} head)
 if(NOT head STREQUAL own)
   message(FATAL_ERROR "${name}/LICENSE does not begin with the project's LICENSE")
 endif()
+if(PRESET)
+  string(CONCAT rebuild
+    "cmake --preset ${PRESET} -DCMAKE_BUILD_TYPE=Release -DPROJECT_TESTS=OFF &&\n"
+    " *cmake --build --preset ${PRESET}\n")
+else()
+  set(PRESET release)
+  set(rebuild "cmake --preset release && cmake --build --preset release\n")
+endif()
 foreach(needed
     "GNU C Library"
+    "which links build/${PRESET}/margineer/margineer and build/${PRESET}/pagomet/pagomet"
     "version 2.1 of the License, or \\(at your option\\) any later version"
     "GNU LESSER GENERAL PUBLIC LICENSE\n *Version 2.1, February 1999"
     "relink"
     "version ${VERSION}"
-    "cmake --preset release && cmake --build --preset release"
+    "${rebuild}"
     "GCC RUNTIME LIBRARY EXCEPTION\n\nVersion 3.1, 31 March 2009"
     "libstdc\\+\\+")
   if(NOT licence MATCHES "${needed}")

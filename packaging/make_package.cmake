@@ -38,7 +38,16 @@ endfunction()
 # dpkg-buildpackage, the tests left out when the option nocheck is given after out; sets out
 # to the path of the binary package, beside which dpkg-buildpackage leaves the -dbgsym package,
 # the source package and the .changes. The build tree stays in work/NAME-VERSION/obj-*.
+# HOST_ARCH ARCH after out cross-builds the packages for Debian's architecture ARCH, with the
+# profiles cross and nocheck (the tests could not run on the build machine) and the option
+# nocheck that goes with that profile.
 function(build_debian_package work out)
+  cmake_parse_arguments(PARSE_ARGV 2 deb "" "HOST_ARCH" "")
+  set(cross "")
+  if(deb_HOST_ARCH)
+    set(cross -a ${deb_HOST_ARCH} -Pcross,nocheck)
+    list(APPEND deb_UNPARSED_ARGUMENTS nocheck)
+  endif()
   # The tree is named as dpkg-source names the source package's folder.
   file(STRINGS ${SOURCE_DIR}/debian/changelog head LIMIT_COUNT 1)
   if(NOT head MATCHES "^([a-z0-9][a-z0-9.+-]*) \\(([^)]+)\\) ")
@@ -74,22 +83,23 @@ function(build_debian_package work out)
 
   # The builder's own options come first; the checks add nocheck, the tests having run already.
   set(options "$ENV{DEB_BUILD_OPTIONS}")
-  if(ARGN)
-    string(APPEND options " ${ARGN}")
+  if(deb_UNPARSED_ARGUMENTS)
+    list(JOIN deb_UNPARSED_ARGUMENTS " " added)
+    string(APPEND options " ${added}")
   endif()
   if(NOT options MATCHES "(^| )parallel=")
     string(APPEND options " parallel=4")
   endif()
   string(STRIP "${options}" options)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_OPTIONS=${options}
-                          dpkg-buildpackage -us -uc
+                          dpkg-buildpackage ${cross} -us -uc
     WORKING_DIRECTORY ${source}
     RESULT_VARIABLE code OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
   file(GLOB packages ${work}/*.deb)
   list(FILTER packages EXCLUDE REGEX "-dbgsym_")
   if(NOT code EQUAL 0 OR NOT packages)
-    message(FATAL_ERROR "dpkg-buildpackage in ${source} (DEB_BUILD_OPTIONS=${options}) failed "
-                        "with ${code}:\n${stdout}${stderr}")
+    message(FATAL_ERROR "dpkg-buildpackage ${cross} in ${source} "
+                        "(DEB_BUILD_OPTIONS=${options}) failed with ${code}:\n${stdout}${stderr}")
   endif()
   list(GET packages 0 package)
   set(${out} ${package} PARENT_SCOPE)

@@ -1,9 +1,10 @@
 # Runs the two programs found under ROOT/bin and checks what they answer: --version (name,
 # package and version, a copyright line and a licence line), and a count and a measure of a
-# bundled sample.
+# bundled sample. Programs for another processor run under EMULATOR (its parts joined by |).
 function(check_programs root)
+  string(REPLACE "|" ";" emulator "${EMULATOR}")
   foreach(program margineer pagomet)
-    execute_process(COMMAND ${root}/bin/${program} --version
+    execute_process(COMMAND ${emulator} ${root}/bin/${program} --version
       OUTPUT_VARIABLE out RESULT_VARIABLE code)
     # execute_process hands output over with CR LF turned into LF; the end-to-end tables
     # check the bytes themselves.
@@ -13,12 +14,12 @@ function(check_programs root)
       message(FATAL_ERROR "${program} --version answered '${out}' with ${code}")
     endif()
   endforeach()
-  execute_process(COMMAND ${root}/bin/pagomet LETTER.TXT
+  execute_process(COMMAND ${emulator} ${root}/bin/pagomet LETTER.TXT
     WORKING_DIRECTORY ${SOURCE_DIR}/samples OUTPUT_VARIABLE out RESULT_VARIABLE code)
   if(NOT code EQUAL 0 OR NOT out MATCHES "With 66 lines per page, LETTER.TXT is 1 page long.")
     message(FATAL_ERROR "installed pagomet: ${code}\n${out}")
   endif()
-  execute_process(COMMAND ${root}/bin/margineer LETTER.TXT
+  execute_process(COMMAND ${emulator} ${root}/bin/margineer LETTER.TXT
     WORKING_DIRECTORY ${SOURCE_DIR}/samples OUTPUT_VARIABLE out RESULT_VARIABLE code)
   if(NOT code EQUAL 5 OR NOT out MATCHES "Suggested left margin for LETTER.TXT:  5 characters.")
     message(FATAL_ERROR "installed margineer: ${code}\n${out}")
