@@ -15,8 +15,13 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${cross_processor})
 set(CMAKE_CXX_COMPILER ${CROSS_TRIPLET}-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE ${CROSS_TRIPLET})
-# -L: where a dynamically linked program's loader and libraries are found.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${cross_processor} -L /usr/${CROSS_TRIPLET})
+# -L: where a dynamically linked program's loader and libraries are found. The loader looks in
+# /lib/TRIPLET before /lib, and qemu takes a path that is not under -L from the build machine:
+# where multiarch has installed the target's own C library there (as the arm64 Debian package's
+# build needs), the loader would pair it with the cross one and the two would not agree (a
+# forked child spins). LD_LIBRARY_PATH makes the loader take the cross libraries first.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${cross_processor} -L /usr/${CROSS_TRIPLET}
+    -E LD_LIBRARY_PATH=/lib)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${CROSS_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
