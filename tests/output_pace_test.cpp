@@ -55,11 +55,7 @@ class WatchedRun {
     close(huge);
     watch_ = inotify_init1(IN_CLOEXEC);
     if (watch_ < 0 || inotify_add_watch(watch_, top_.c_str(), IN_OPEN) < 0) return;
-    std::vector<std::string> argv;
-    if (const char* runner = std::getenv("E2E_RUNNER"); runner != nullptr && *runner != '\0') {
-      argv.push_back(runner);
-    }
-    argv.push_back(program);
+    std::vector<std::string> argv = commandFor(program);
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> pointers;
     for (std::string& a : argv)

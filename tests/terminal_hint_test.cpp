@@ -89,10 +89,7 @@ Seen runWith(OnTerminal which, const std::string& program, const std::vector<std
     ADD_FAILURE() << "no pseudo-terminal: " << terminal.failure;
     return {};
   }
-  std::vector<std::string> argv;
-  if (const char* runner = std::getenv("E2E_RUNNER"); runner != nullptr && *runner != '\0')
-    argv.push_back(runner);
-  argv.push_back(program);
+  std::vector<std::string> argv = e2e::commandFor(program);
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> pointers;
   for (std::string& a : argv)
