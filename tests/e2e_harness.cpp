@@ -184,23 +184,12 @@ Result run(const std::string& program, const std::vector<std::string>& args,
     }
     close(terminal);
   }
-  int status = 0;
-  bool ended = false;
   if (options.interruptAfterMs >= 0) {
     usleep(static_cast<useconds_t>(options.interruptAfterMs) * 1000);
     kill(child, SIGINT);
-    // qemu-user may lose a signal that comes while it is still setting itself up: under it the
-    // break is said again, as a person would press Ctrl-C again, until the run has ended.
-    for (int again = 0; emulated() && again < 60; ++again) {
-      usleep(500 * 1000);
-      if (waitpid(child, &status, WNOHANG) == child) {
-        ended = true;
-        break;
-      }
-      kill(child, SIGINT);
-    }
   }
-  if (!ended) waitpid(child, &status, 0);
+  int status = 0;
+  waitpid(child, &status, 0);
   Result result{options.output == OutputTo::file ? readWhole(outPath) : shown, readWhole(errPath),
                 WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
   if (options.measureMemory) result.peakMemoryKiB = std::atol(readWhole(memoryPath).c_str());
