@@ -200,6 +200,9 @@ void makeHugeFile(const fs::path& work) {
 
 TEST(UserBreak, EndsACountAtOnceBySigintAndNoMessage) {
   if (onWindows()) GTEST_SKIP() << "a signal of this system; Windows has its console events";
+  // Seen under qemu-user in a loaded CI run: the break, sent again and again, never reached the
+  // program counting, which read the 64 GiB to their end.
+  if (emulated()) GTEST_SKIP() << "qemu-user does not always hand a break to a program reading";
   RunOptions options;
   options.interruptAfterMs = 300;
   options.prepare = makeHugeFile;
