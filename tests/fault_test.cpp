@@ -190,6 +190,11 @@ TEST(UnwritableOutput, NoMoreFilesAreOpenedAfterTheFailedWrite) {
   }
 }
 
+// Seen under qemu-user in CI: a break, even sent again and again, never reached pagomet reading
+// the huge file, which it read to the end.
+constexpr const char* kBreakUnderQemu =
+    "qemu-user does not always hand a break to a program reading";
+
 void makeHugeFile(const fs::path& work) {
   // 64 GiB of holes: far more than can be read in the time before the break.
   const int fd = open((work / "HUGE.DAT").c_str(), O_WRONLY | O_CREAT, 0644);
@@ -200,9 +205,7 @@ void makeHugeFile(const fs::path& work) {
 
 TEST(UserBreak, EndsACountAtOnceBySigintAndNoMessage) {
   if (onWindows()) GTEST_SKIP() << "a signal of this system; Windows has its console events";
-  // Seen under qemu-user in a loaded CI run: the break, sent again and again, never reached the
-  // program counting, which read the 64 GiB to their end.
-  if (emulated()) GTEST_SKIP() << "qemu-user does not always hand a break to a program reading";
+  if (emulated()) GTEST_SKIP() << kBreakUnderQemu;
   RunOptions options;
   options.interruptAfterMs = 300;
   options.prepare = makeHugeFile;
@@ -214,6 +217,7 @@ TEST(UserBreak, EndsACountAtOnceBySigintAndNoMessage) {
 
 TEST(UserBreak, EndsBySigintAlsoWhenWhatIsLeftCannotBeWritten) {
   if (onWindows()) GTEST_SKIP() << "a signal of this system; Windows has its console events";
+  if (emulated()) GTEST_SKIP() << kBreakUnderQemu;
   for (const OutputTo to : {OutputTo::closedPipe, OutputTo::fullDevice}) {
     RunOptions options;
     options.interruptAfterMs = 300;
