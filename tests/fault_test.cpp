@@ -304,6 +304,7 @@ std::vector<Fixture> manyMeasuredFiles() {
 
 TEST(UserBreak, EndsAWriteThatWaitsOnAPipeAtOnceAndWritesNothingTwice) {
   if (onWindows()) GTEST_SKIP() << "a signal of this system; Windows has its console events";
+  if (emulated()) GTEST_SKIP() << kBreakUnderQemu;
   const std::vector<Fixture> files = manyMeasuredFiles();
   const Result whole = run(programPath("margineer"), {"F*.TXT", "/V3"}, files);
   const StalledRun stalled =
