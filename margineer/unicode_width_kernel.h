@@ -218,10 +218,10 @@ std::size_t takeUtf8Block(const std::uint8_t* b, std::size_t end, LineState& s, 
     const std::uint64_t bit = std::uint64_t{1} << p;
     wide &= ~bit;
     if (kUtf8Lead[b[p]] == kInvalid) return 0;
-    const Decoded c = decodeUtf8Sequence<Decoded>(b[p], b, taken, p, {kDamaged, 1},
-                                                  [](std::uint32_t code, std::uint32_t length) {
-                                                    return Decoded{code, length};
-                                                  });
+    const auto make = [](std::uint32_t code, std::uint32_t length) {
+      return Decoded{code, length};
+    };
+    const Decoded c = decodeUtf8Sequence<Decoded>(b[p], b, taken, p, {kDamaged, 1}, make);
     if (c.code == kDamaged) return 0;
     if (c.code < 0xA0) {
       if (kCollect) seen[c.code] = 1;  // a C1 control: one column

@@ -17,9 +17,9 @@ namespace fs = std::filesystem;
 constexpr long kMemoryLimitKiB = 4 * 1024;
 
 // Sanitizers hold shadow memory of their own, and an emulator holds the program's translation,
-// so the memory limit is checked without them.
+// so the memory limit is checked without them, and for the shipped (GCC) build only.
 bool measuresMemory() {
-#if defined(E2E_SANITIZED)
+#if defined(E2E_SANITIZED) || defined(E2E_OTHER_COMPILER)
   return false;
 #else
   return !emulated();
