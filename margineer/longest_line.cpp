@@ -1,6 +1,10 @@
 #include "longest_line.h"
 
-#include "longest_line_entries.h"
+#include "instruction_set.h"
+
+// The kernel's entries: longest_line_units.cpp, compiled once for each set, defines them from
+// longest_line_kernel.h.
+DECLARE_KERNEL_ENTRIES(LongestLineScan);
 
 std::uint32_t findLongestLineWith(InstructionSet set, const LongestLineScan& scan) {
   return runKernel(set, scan);

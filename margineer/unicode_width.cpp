@@ -1,7 +1,11 @@
 #include "unicode_width.h"
 
 #include "encoded_text.h"
-#include "unicode_width_entries.h"
+#include "instruction_set.h"
+
+// The kernel's entries: unicode_width_units.cpp, compiled once for each set, defines them from
+// unicode_width_kernel.h.
+DECLARE_KERNEL_ENTRIES(UnicodeWidthScan);
 
 TextForm textFormOf(const std::uint8_t* bytes, std::size_t size) {
   if (const std::optional<Encoding> mark = utf16MarkOf(bytes, size)) {

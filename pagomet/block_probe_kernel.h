@@ -1,5 +1,5 @@
-// The functions of a BlockProbe for one instruction set; only the units block_probe-SET.cpp
-// include this, each compiled for its set.
+// The functions of a BlockProbe for one instruction set; only block_probe_units.cpp includes
+// this, compiled once for each set by add_instruction_set_units.
 #pragma once
 
 #include "block64.h"

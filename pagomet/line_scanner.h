@@ -7,7 +7,7 @@
 // 255 characters are looked at, so a form feed further on is not seen.
 //
 // The search itself, 64 bytes at a time, is in line_scanner_kernel.h, built once for each
-// instruction set (the units line_scanner-SET.cpp that add_instruction_set_units generates).
+// instruction set (line_scanner_units.cpp, compiled once for each by add_instruction_set_units).
 #pragma once
 
 #include <cstddef>

@@ -4,12 +4,12 @@
 //
 // A set is a set of capabilities that the processor must offer all together; the sets are
 // kinds, not steps of one ladder, so that a set need not hold the one before it. The code of each
-// set stands in a unit of its own, generated for every kernel by add_instruction_set_units
-// (text/instruction_sets.cmake) and compiled as a whole with that set's options: inlining is then
-// the compiler's own, and a kernel's helpers keep internal linkage, so that no copy built for one
-// set serves a caller built for another. x86-64 builds have the plain, sse2 and avx2 units, arm64
-// builds the plain and neon ones, other builds the plain one (and a build may keep fewer:
-// INSTRUCTION_SET_BUILT_SSE2 and so on say which it has beyond plain).
+// set stands in a unit of its own, each kernel's NAME_units.cpp compiled by
+// add_instruction_set_units (text/instruction_sets.cmake) as a whole with that set's options:
+// inlining is then the compiler's own, and a kernel's helpers keep internal linkage, so that no
+// copy built for one set serves a caller built for another. x86-64 builds have the plain, sse2
+// and avx2 units, arm64 builds the plain and neon ones, other builds the plain one (and a build
+// may keep fewer: INSTRUCTION_SET_BUILT_SSE2 and so on say which it has beyond plain).
 #pragma once
 
 #include <cstdint>
@@ -113,13 +113,26 @@ decltype(auto) withInstructionSet(InstructionSet set, Body&& body) {
 }
 
 /// The kernel of Record built for kSet. Record holds a kernel's parameters and names its result
-/// (Record::Result); one definition for each set built, in that set's unit of the kernel, and one
-/// declaration of each in the kernel's generated NAME_entries.h, which its dispatch includes.
+/// (Record::Result); one definition for each set built, in the kernel's NAME_units.cpp as
+/// compiled for that set, and the declarations of all in the file that runs the kernel
+/// (DECLARE_KERNEL_ENTRIES).
 template <class Record, InstructionSet kSet>
 typename Record::Result kernelFor(const Record& record);
 
+/// Declares kernelFor<Record, set> for every set, before runKernel calls them; a build calls
+/// only those of the sets it has units of.
+#define DECLARE_KERNEL_ENTRIES(Record)                                    \
+  template <>                                                             \
+  Record::Result kernelFor<Record, InstructionSet::plain>(const Record&); \
+  template <>                                                             \
+  Record::Result kernelFor<Record, InstructionSet::sse2>(const Record&);  \
+  template <>                                                             \
+  Record::Result kernelFor<Record, InstructionSet::avx2>(const Record&);  \
+  template <>                                                             \
+  Record::Result kernelFor<Record, InstructionSet::neon>(const Record&)
+
 /// Runs Record's kernel with the instructions of `set` (which the processor must have); needs
-/// the kernel's NAME_entries.h.
+/// DECLARE_KERNEL_ENTRIES(Record) first.
 template <class Record>
 typename Record::Result runKernel(InstructionSet set, const Record& record) {
   return withInstructionSet(

@@ -1,8 +1,8 @@
 # The instruction sets the byte scans are built for, and what each one's units are compiled
-# with. Each kernel's code for a set stands in a unit of its own, generated here from
-# text/instruction_set_unit.cpp.in and compiled as a whole with the set's options;
-# text/instruction_set.h picks one at run time. x86-64 builds have the sse2 and avx2 units,
-# arm64 builds the neon ones, and every build the plain ones, the fallback.
+# with. Each kernel's code for a set stands in a unit of its own, the kernel's NAME_units.cpp
+# compiled as a whole with the set's options; text/instruction_set.h picks one at run time.
+# x86-64 builds have the sse2 and avx2 units, arm64 builds the neon ones, and every build the
+# plain ones, the fallback.
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
   set(INSTRUCTION_SET_FAMILY x86 CACHE INTERNAL "The processor family of the build's sets")
   set(family_sets plain sse2 avx2)
@@ -36,7 +36,7 @@ if(PROJECT_INSTRUCTION_SETS)
   set(family_sets ${chosen_sets})
 endif()
 set(INSTRUCTION_SETS ${family_sets} CACHE INTERNAL "The sets this build has units of")
-# Each unit also holds itself to its set's needs (compiledFor), so that a set that loses one of
+# Each unit also holds itself to its set's needs (compiledFor, in instruction_set_unit.h), so that a set that loses one of
 # its options fails to build. SSE2 is part of every x86-64 processor: its units need none.
 set(INSTRUCTION_SET_OPTIONS_plain "" CACHE INTERNAL "")
 set(INSTRUCTION_SET_OPTIONS_sse2 "" CACHE INTERNAL "")
@@ -44,26 +44,22 @@ set(INSTRUCTION_SET_OPTIONS_avx2 -mavx2 -mbmi CACHE INTERNAL "")  # -mavx2 bring
 # NEON (Advanced SIMD) is part of every arm64 processor: its units need none either.
 set(INSTRUCTION_SET_OPTIONS_neon "" CACHE INTERNAL "")
 
-# Adds to target the units of kernel NAME (whose code is NAME_kernel.h, in the current source
-# folder, with its parameter record RECORD declared in NAME.h), one for each set of this build,
-# each with its set's options, and NAME_entries.h, which declares their entries for the dispatch.
-function(add_instruction_set_units target name record)
+# Adds to target the units of kernel NAME: NAME_units.cpp of the current source folder, which
+# defines the kernel's entry from NAME_kernel.h, compiled once for each set of this build with
+# the set's options and INSTRUCTION_SET_UNIT naming the set (text/instruction_set_unit.h), each
+# through a file NAME-SET.cpp that does nothing but include it.
+function(add_instruction_set_units target name)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/instruction_sets)
-  set(KERNEL ${name})
-  set(RECORD ${record})
-  set(ENTRIES "")
+  set(UNITS ${name}_units.cpp)
   foreach(SET IN LISTS INSTRUCTION_SETS)
-    configure_file(${PROJECT_SOURCE_DIR}/text/instruction_set_unit.cpp.in
-      ${dir}/${name}-${SET}.cpp @ONLY)
-    target_sources(${target} PRIVATE ${dir}/${name}-${SET}.cpp)
-    set_source_files_properties(${dir}/${name}-${SET}.cpp PROPERTIES
-      COMPILE_OPTIONS "${INSTRUCTION_SET_OPTIONS_${SET}}")
-    string(APPEND ENTRIES "\ntemplate <>\n${record}::Result kernelFor<${record}, "
-      "InstructionSet::${SET}>(const ${record}& record);\n")
+    set(unit ${dir}/${name}-${SET}.cpp)
+    configure_file(${PROJECT_SOURCE_DIR}/text/instruction_set_unit.cpp.in ${unit} @ONLY)
+    target_sources(${target} PRIVATE ${unit})
+    set_source_files_properties(${unit} PROPERTIES
+      COMPILE_OPTIONS "${INSTRUCTION_SET_OPTIONS_${SET}}"
+      COMPILE_DEFINITIONS INSTRUCTION_SET_UNIT=${SET})
   endforeach()
-  configure_file(${PROJECT_SOURCE_DIR}/text/instruction_set_entries.h.in
-    ${dir}/${name}_entries.h @ONLY)
-  target_include_directories(${target} PRIVATE ${dir})
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
 # A test that reads the built objects of target: on x86-64 no instruction beyond SSE2 outside
