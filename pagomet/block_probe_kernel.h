@@ -32,8 +32,8 @@ struct Probe {
 
   static bool holdsEither(const std::uint8_t* bytes, ByteQuery query) {
     const Block block(bytes);
-    return query == ByteQuery::formFeedOrCtrlZ ? block.holdsEither('\f', '\x1a')
-                                               : block.holdsEither('\r', '\x1a');
+    return query == ByteQuery::formFeedOrCtrlZ ? block.holdsEither(DistinctLowBits<'\f', '\x1a'>{})
+                                               : block.holdsEither(DistinctLowBits<'\r', '\x1a'>{});
   }
 
   static std::uint64_t tally(const std::uint8_t* blocks, int count, std::uint8_t value) {

@@ -22,6 +22,10 @@
 
 namespace {
 
+// The pairs of bytes that a block is asked about at once (holdsEither).
+constexpr DistinctLowBits<'\f', '\x1a'> kFormFeedOrCtrlZ{};
+constexpr DistinctLowBits<'\r', '\x1a'> kCarriageReturnOrCtrlZ{};
+
 // Lines not told to the sink yet: some lines with a form feed, then some without.
 struct Pending {
   std::uint64_t formFeedLines = 0;
@@ -215,7 +219,7 @@ class BufferScan {
         if (kLineFeedEnds && at == 0) {
           // The first block's line feeds may follow a carriage return of the buffer before.
           const Block bytes(data_);
-          if (!bytes.holdsEither('\f', '\x1a')) {
+          if (!bytes.holdsEither(kFormFeedOrCtrlZ)) {
             lines += countOf(lineEnds(bytes, bytes.mask('\r'), carriageReturnBefore_));
             at = 64;
           }
@@ -226,7 +230,7 @@ class BufferScan {
           Tally tally;
           for (; at < end; at += 64) {
             const Block bytes(data_ + at);
-            if (bytes.holdsEither('\f', '\x1a')) break;
+            if (bytes.holdsEither(kFormFeedOrCtrlZ)) break;
             if constexpr (kLineFeedEnds) {
               // The carriage returns, and the line feeds with no carriage return before them.
               tally.add(bytes, '\r');
@@ -247,7 +251,7 @@ class BufferScan {
         for (; at < fullBlocks_; at += 64) {
           const Block bytes(data_ + at);
           if (kLineFeedEnds ? bytes.holdsAny('\r', '\n', '\x1a')
-                            : bytes.holdsEither('\r', '\x1a')) {
+                            : bytes.holdsEither(kCarriageReturnOrCtrlZ)) {
             break;
           }
           // No carriage return here, so none before the next block either.
@@ -262,7 +266,7 @@ class BufferScan {
           continue;
         }
         const Block bytes(data_ + at);
-        if (!c.line.onlyLineEndMatters && !bytes.holdsEither('\f', '\x1a')) break;
+        if (!c.line.onlyLineEndMatters && !bytes.holdsEither(kFormFeedOrCtrlZ)) break;
         if (bytes.holdsAny('\x1a')) {
           ctrlZ = true;
           break;
