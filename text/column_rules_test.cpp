@@ -1,6 +1,6 @@
 // The column rules, for both the unsigned columns of the byte-by-byte loops and the signed
 // offsets the block paths count with.
-#include "column_rules.h"
+#include "column_rules_testing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "instruction_set.h"
 
+#include "instruction_set_testing.h"
+
 #include <array>
 
 namespace {
@@ -42,7 +44,7 @@ struct Available {
 const Available& available() {
   static const Available kAvailable = [] {
     Available a;
-    a.count = instructionSetsRunBy(offeredCapabilities(), a.sets.data());
+    a.count = instructionSetsRunBy(offeredCapabilities(), a.sets).size();
     return a;
   }();
   return kAvailable;
@@ -59,12 +61,13 @@ Capabilities offeredCapabilities() {
   return kOffered;
 }
 
-std::size_t instructionSetsRunBy(Capabilities offered, InstructionSet* sets) {
+std::span<InstructionSet> instructionSetsRunBy(Capabilities offered,
+                                               std::span<InstructionSet> sets) {
   std::size_t count = 0;
   for (const InstructionSet set : kBuilt) {
-    if (runs(offered, set)) sets[count++] = set;
+    if (runs(offered, set) && count < sets.size()) sets[count++] = set;
   }
-  return count;
+  return sets.first(count);
 }
 
 InstructionSet bestInstructionSet() {

@@ -51,28 +51,6 @@ constexpr bool runs(Capabilities offered, InstructionSet set) {
   return (offered & neededBy(set)) == neededBy(set);
 }
 
-/// Whether the code being compiled has the options of `set`, by the compiler's own macros; each
-/// unit of a set holds itself to it, so that a set that loses one of its options fails to build.
-constexpr bool compiledFor(InstructionSet set) {
-  Capabilities compiled = 0;
-#if defined(__SSE2__)
-  compiled |= capability::sse2;
-#endif
-#if defined(__AVX2__)
-  compiled |= capability::avx2;
-#endif
-#if defined(__BMI__)
-  compiled |= capability::bmi1;
-#endif
-#if defined(__POPCNT__)
-  compiled |= capability::popcnt;
-#endif
-#if defined(__aarch64__) && defined(__ARM_NEON)
-  compiled |= capability::neon;
-#endif
-  return runs(compiled, set);
-}
-
 /// The sets this build has units of, in the order of preference.
 std::span<const InstructionSet> builtInstructionSets();
 
@@ -84,9 +62,6 @@ InstructionSet bestInstructionSet();
 
 /// Every set built in that this processor runs, in the order of preference (plain first).
 std::span<const InstructionSet> availableInstructionSets();
-
-/// The sets built in that a processor offering `offered` runs, for the tests (count of them).
-std::size_t instructionSetsRunBy(Capabilities offered, InstructionSet* sets);
 
 /// The set's name as its units' file names have it ("plain", "sse2", "avx2", "neon").
 const char* nameOf(InstructionSet set);

@@ -1,5 +1,7 @@
 #include "instruction_set.h"
 
+#include "instruction_set_testing.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,7 +12,7 @@ namespace {
 
 std::vector<InstructionSet> runBy(Capabilities offered) {
   std::vector<InstructionSet> sets(builtInstructionSets().size());
-  sets.resize(instructionSetsRunBy(offered, sets.data()));
+  sets.resize(instructionSetsRunBy(offered, sets).size());
   return sets;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "instruction_set.h"
+#include "instruction_set_testing.h"  // compiledFor
 
 #if !defined(INSTRUCTION_SET_UNIT)
 #error "only a unit built by add_instruction_set_units includes this"

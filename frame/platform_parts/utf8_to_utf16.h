@@ -17,10 +17,10 @@ class Utf8ToUtf16 {
  public:
   /// Appends the UTF-16 form of bytes to out, keeping a sequence cut at the end for the next call.
   void convert(std::string_view bytes, std::u16string& out);
-  /// True while a sequence cut by the end of the last piece waits for its remaining bytes.
-  bool holdsACutSequence() const { return needed_ > 0; }
 
  private:
+  friend struct Utf8ToUtf16Testing;  // utf8_to_utf16_testing.h
+
   int needed_ = 0;           // continuation bytes still to come
   char32_t code_ = 0;        // the bits gathered so far
   unsigned char lower_ = 0;  // the range the next continuation byte must fall in

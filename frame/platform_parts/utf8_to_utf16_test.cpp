@@ -1,5 +1,7 @@
 #include "utf8_to_utf16.h"
 
+#include "utf8_to_utf16_testing.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -59,7 +61,7 @@ TEST(Utf8ToUtf16Test, ASequenceCutBetweenPiecesIsCompletedByTheNext) {
         converter.convert(row.bytes.substr(second), out);
         EXPECT_EQ(out, row.text) << testing::PrintToString(std::string(row.bytes)) << " cut at "
                                  << cut << " and " << second;
-        EXPECT_FALSE(converter.holdsACutSequence());
+        EXPECT_FALSE(Utf8ToUtf16Testing::holdsACutSequence(converter));
       }
     }
   }
@@ -70,12 +72,12 @@ TEST(Utf8ToUtf16Test, HoldsACutSequenceUntilItsLastByte) {
   std::u16string out;
   converter.convert("a\xf0\x9f", out);
   EXPECT_EQ(out, u"a");
-  EXPECT_TRUE(converter.holdsACutSequence());
+  EXPECT_TRUE(Utf8ToUtf16Testing::holdsACutSequence(converter));
   converter.convert("\x98", out);
   EXPECT_EQ(out, u"a");
   converter.convert("\x80", out);
   EXPECT_EQ(out, u"a\U0001F600");
-  EXPECT_FALSE(converter.holdsACutSequence());
+  EXPECT_FALSE(Utf8ToUtf16Testing::holdsACutSequence(converter));
 }
 
 }  // namespace
