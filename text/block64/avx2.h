@@ -37,9 +37,9 @@ struct Block64<InstructionSet::avx2> {
     return !_mm256_testz_si256(found, found);
   }
 
-  // Each byte is looked up by its low four bits in a table that holds a or b where their low
-  // bits stand, and elsewhere a value with other low bits: only a and b find themselves (a byte
-  // of 128 or more looks up 0).
+  // Each byte is looked up by its low four bits in a table that holds kA or kB where their low
+  // bits stand, and elsewhere a value with other low bits: only kA and kB find themselves (a
+  // byte of 128 or more looks up 0).
   template <std::uint8_t kA, std::uint8_t kB>
   bool holdsEither(DistinctLowBits<kA, kB>) const {
     alignas(16) std::uint8_t table[16];
