@@ -1,8 +1,8 @@
 #include "instruction_set.h"
 
-#include "instruction_set_testing.h"
-
 #include <array>
+
+#include "instruction_set_testing.h"
 
 namespace {
 
