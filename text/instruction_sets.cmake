@@ -36,8 +36,9 @@ if(PROJECT_INSTRUCTION_SETS)
   set(family_sets ${chosen_sets})
 endif()
 set(INSTRUCTION_SETS ${family_sets} CACHE INTERNAL "The sets this build has units of")
-# Each unit also holds itself to its set's needs (compiledFor, asserted in instruction_set_unit.h),
-# so that a set that loses one of its options fails to build. SSE2 is part of every x86-64 processor: its units need none.
+# Each unit also holds itself to its set's needs (compiledFor, asserted in
+# instruction_set_unit.h), so that a set that loses one of its options fails to build. SSE2 is
+# part of every x86-64 processor: its units need none.
 set(INSTRUCTION_SET_OPTIONS_plain "" CACHE INTERNAL "")
 set(INSTRUCTION_SET_OPTIONS_sse2 "" CACHE INTERNAL "")
 set(INSTRUCTION_SET_OPTIONS_avx2 -mavx2 -mbmi CACHE INTERNAL "")  # -mavx2 brings POPCNT with it
