@@ -29,8 +29,8 @@ constexpr bool compiledFor(InstructionSet set) {
   return runs(compiled, set);
 }
 
-/// The sets built in that a processor offering `offered` runs, in the order of preference: put
-/// at the front of `sets` (as many as it has room for; every set built needs
-/// builtInstructionSets().size()), which is given back as far as they fill it.
+/// The sets built in that a processor offering `offered` runs, in the order of preference,
+/// written to the front of `sets` and no further than its end (builtInstructionSets().size()
+/// always has room); gives back that front.
 std::span<InstructionSet> instructionSetsRunBy(Capabilities offered,
                                                std::span<InstructionSet> sets);
