@@ -48,6 +48,20 @@ TEST(InstructionSets, ASetNeedsAllItsCapabilities) {
   EXPECT_EQ(runBy(avx2 | bmi1 | popcnt), std::vector<InstructionSet>{InstructionSet::plain});
 }
 
+// Given less room than the sets it finds, it fills that room and writes nothing past it.
+TEST(InstructionSets, RunByWritesNoFurtherThanItsRoom) {
+  if (builtInstructionSets().size() < 2) GTEST_SKIP() << "a build of the plain set alone";
+  constexpr auto kUntouched = static_cast<InstructionSet>(99);
+  std::vector<InstructionSet> sets(builtInstructionSets().size(), kUntouched);
+  const std::span<InstructionSet> filled =
+      instructionSetsRunBy(~Capabilities{0}, std::span<InstructionSet>(sets).first(1));
+  ASSERT_EQ(filled.size(), 1U);
+  EXPECT_EQ(filled.data(), sets.data());
+  EXPECT_EQ(sets.front(), InstructionSet::plain);
+  for (std::size_t i = 1; i < sets.size(); ++i)
+    EXPECT_EQ(sets[i], kUntouched) << i;
+}
+
 // NEON is a set of one capability; what an x86 processor offers runs none of it.
 TEST(InstructionSets, NeonNeedsNeonAlone) {
   if (!built(InstructionSet::neon)) GTEST_SKIP() << "a build without the neon units";
