@@ -33,6 +33,31 @@ function(make_package generator tree work out)
   set(${out} ${package} PARENT_SCOPE)
 endfunction()
 
+# Copies the sources of SOURCE_DIR into dir: the files git tracks or would track, or without git
+# all but build/, obj-* and .git.
+function(copy_sources source)
+  find_program(GIT_COMMAND git)
+  set(listed 1)
+  if(GIT_COMMAND)
+    execute_process(COMMAND ${GIT_COMMAND} -C ${SOURCE_DIR} ls-files -z --cached --others
+                            --exclude-standard
+      COMMAND tar --null --no-recursion --ignore-failed-read -T - -cf -
+      COMMAND tar -xf - -C ${source}
+      WORKING_DIRECTORY ${SOURCE_DIR}
+      RESULTS_VARIABLE codes ERROR_VARIABLE err)
+    if(codes MATCHES "^0;0;0$")
+      set(listed 0)
+    endif()
+  endif()
+  if(NOT listed EQUAL 0)
+    file(GLOB entries RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+    list(FILTER entries EXCLUDE REGEX "^(build|obj-.*|\\.git)$")
+    foreach(entry IN LISTS entries)
+      file(COPY ${SOURCE_DIR}/${entry} DESTINATION ${source})
+    endforeach()
+  endif()
+endfunction()
+
 # Copies the sources of SOURCE_DIR (the files git tracks or would track, or without git all but
 # build/ and obj-*) to work/NAME-VERSION and builds the source and binary packages there with
 # dpkg-buildpackage, the tests left out (the option and the profile nocheck) when the option
@@ -57,26 +82,7 @@ function(build_debian_package work out)
   set(source ${work}/${CMAKE_MATCH_1}-${CMAKE_MATCH_2})
   file(REMOVE_RECURSE ${work})
   file(MAKE_DIRECTORY ${source})
-  find_program(GIT_COMMAND git)
-  set(listed 1)
-  if(GIT_COMMAND)
-    execute_process(COMMAND ${GIT_COMMAND} -C ${SOURCE_DIR} ls-files -z --cached --others
-                            --exclude-standard
-      COMMAND tar --null --no-recursion --ignore-failed-read -T - -cf -
-      COMMAND tar -xf - -C ${source}
-      WORKING_DIRECTORY ${SOURCE_DIR}
-      RESULTS_VARIABLE codes ERROR_VARIABLE err)
-    if(codes MATCHES "^0;0;0$")
-      set(listed 0)
-    endif()
-  endif()
-  if(NOT listed EQUAL 0)
-    file(GLOB entries RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
-    list(FILTER entries EXCLUDE REGEX "^(build|obj-.*|\\.git)$")
-    foreach(entry IN LISTS entries)
-      file(COPY ${SOURCE_DIR}/${entry} DESTINATION ${source})
-    endforeach()
-  endif()
+  copy_sources(${source})
 
   if(NOT EXISTS ${source}/debian/rules)
     message(FATAL_ERROR "the copy of ${SOURCE_DIR} in ${source} has no debian/rules")
