@@ -1,6 +1,8 @@
-// The README's scripting examples, each run as written by the shell, with the built programs
-// first on PATH: names handed over by find and xargs with the switches to their right, the exit
-// codes a script sees, and the ways to keep going past a file that cannot be counted.
+// What a script writer reads in the README and the manual pages, run as written: the scripting
+// examples by the shell, with the built programs first on PATH (names handed over by find and
+// xargs with the switches to their right, the exit codes a script sees, the ways to keep going
+// past a file that cannot be counted), arguments in the manner of other programs, and the
+// example line of accented letters.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 
 namespace {
 
+using e2e::Case;
 using e2e::Fixture;
 using e2e::kMargineerBanner;
 using e2e::kPagometBanner;
@@ -149,6 +152,64 @@ TEST(Scripting, FindTypeFLeavesOutWhatIsNoFile) {
   EXPECT_NE(all.output.find("E r r o r -- File \"./OLD.TXT\" not found!\r\n"), std::string::npos)
       << all.output;
   EXPECT_EQ(all.exitCode, 1);
+}
+
+// No option in the manner of other programs: -- and -h are filespecs like any other name, and
+// the first to be missing ends the run.
+TEST(UnixOptions, AreFilespecs) {
+  const std::vector<Fixture> files = {{"A.TXT", "abc\r\n"}};
+  const std::string pagomet = e2e::programPath("pagomet");
+  const std::string margineer = e2e::programPath("margineer");
+  e2e::expectCase(pagomet, Case{"DoubleDashLast",
+                                {"A.TXT", "--"},
+                                files,
+                                kPagometBanner + lines({"E r r o r -- File \"--\" not found!"}),
+                                1});
+  e2e::expectCase(pagomet, Case{"DoubleDashFirst",
+                                {"--", "A.TXT"},
+                                files,
+                                kPagometBanner + counted("A.TXT", 1, 66) +
+                                    lines({"E r r o r -- File \"--\" not found!"}),
+                                1});
+  e2e::expectCase(margineer, Case{"HelpLetter",
+                                  {"A.TXT", "-h"},
+                                  files,
+                                  kMargineerBanner + lines({"E r r o r -- File \"-h\" not found!"}),
+                                  255});
+  e2e::expectCase(margineer,
+                  Case{"DoubleDashFirst",
+                       {"--", "A.TXT", "/V0"},
+                       files,
+                       kMargineerBanner + lines({"", "A.TXT is 3 characters (0.3 inches) wide.",
+                                                 "E r r o r -- File \"--\" not found!"}),
+                       255});
+  // A file of that name is counted as any other.
+  e2e::expectCase(pagomet, Case{"FileNamedDoubleDash",
+                                {"--"},
+                                {{"--", "abc\r\n"}},
+                                kPagometBanner + counted("--", 1, 66),
+                                0});
+}
+
+// The README's example line of accented letters and a dash, with either line end.
+TEST(ReadmeExample, AccentedLineWithEitherLineEnd) {
+  const std::string line = "caf\xc3\xa9 na\xc3\xafve \xe2\x80\x94 r\xc3\xa9sum\xc3\xa9";
+  const std::vector<Fixture> files = {{"CRLF.TXT", line + "\r\n"}, {"LF.TXT", line + "\n"}};
+  const std::string margineer = e2e::programPath("margineer");
+  e2e::expectCase(margineer,
+                  Case{"Bytes",
+                       {"CRLF.TXT", "LF.TXT", "/V0"},
+                       files,
+                       kMargineerBanner + lines({"", "LF.TXT is 26 characters (2.6 inches) wide.",
+                                                 "CRLF.TXT is 25 characters (2.5 inches) wide."}),
+                       28});
+  e2e::expectCase(margineer,
+                  Case{"Characters",
+                       {"CRLF.TXT", "LF.TXT", "/V0", "/U"},
+                       files,
+                       kMargineerBanner + lines({"", "LF.TXT is 19 characters (1.9 inches) wide.",
+                                                 "CRLF.TXT is 19 characters (1.9 inches) wide."}),
+                       31});
 }
 
 }  // namespace
