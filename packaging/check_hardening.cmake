@@ -96,7 +96,7 @@ endforeach()
 if(checked EQUAL 0)
   message(FATAL_ERROR "no compile command of the programs' sources in compile_commands.json")
 endif()
-message("${checked} sources of the programs compiled with -D_FORTIFY_SOURCE=2 and optimisation")
+message("${checked} sources of the programs compiled with _FORTIFY_SOURCE 2 or above and optimisation")
 
 callers_of(${PROBE} "__[a-z]+_chk" fortified)
 if(NOT "main" IN_LIST fortified)

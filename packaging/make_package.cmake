@@ -33,29 +33,9 @@ function(make_package generator tree work out)
   set(${out} ${package} PARENT_SCOPE)
 endfunction()
 
-# Copies the sources of SOURCE_DIR (the files git tracks or would track, or without git all but
-# build/ and obj-*) to work/NAME-VERSION and builds the source and binary packages there with
-# dpkg-buildpackage, the tests left out when the option nocheck is given after out; sets out
-# to the path of the binary package, beside which dpkg-buildpackage leaves the -dbgsym package,
-# the source package and the .changes. The build tree stays in work/NAME-VERSION/obj-*.
-# HOST_ARCH ARCH after out cross-builds the packages for Debian's architecture ARCH, with the
-# profiles cross and nocheck (the tests could not run on the build machine) and the option
-# nocheck that goes with that profile.
-function(build_debian_package work out)
-  cmake_parse_arguments(PARSE_ARGV 2 deb "" "HOST_ARCH" "")
-  set(cross "")
-  if(deb_HOST_ARCH)
-    set(cross -a ${deb_HOST_ARCH} -Pcross,nocheck)
-    list(APPEND deb_UNPARSED_ARGUMENTS nocheck)
-  endif()
-  # The tree is named as dpkg-source names the source package's folder.
-  file(STRINGS ${SOURCE_DIR}/debian/changelog head LIMIT_COUNT 1)
-  if(NOT head MATCHES "^([a-z0-9][a-z0-9.+-]*) \\(([^)]+)\\) ")
-    message(FATAL_ERROR "debian/changelog begins with '${head}', not a package and version")
-  endif()
-  set(source ${work}/${CMAKE_MATCH_1}-${CMAKE_MATCH_2})
-  file(REMOVE_RECURSE ${work})
-  file(MAKE_DIRECTORY ${source})
+# Copies the sources of SOURCE_DIR into dir: the files git tracks or would track, or without git
+# all but build/, obj-* and .git.
+function(copy_sources source)
   find_program(GIT_COMMAND git)
   set(listed 1)
   if(GIT_COMMAND)
@@ -76,6 +56,33 @@ function(build_debian_package work out)
       file(COPY ${SOURCE_DIR}/${entry} DESTINATION ${source})
     endforeach()
   endif()
+endfunction()
+
+# Copies the sources of SOURCE_DIR (the files git tracks or would track, or without git all but
+# build/ and obj-*) to work/NAME-VERSION and builds the source and binary packages there with
+# dpkg-buildpackage, the tests left out (the option and the profile nocheck) when the option
+# nocheck is given after out or the builder's DEB_BUILD_OPTIONS holds it; sets out
+# to the path of the binary package, beside which dpkg-buildpackage leaves the -dbgsym package,
+# the source package and the .changes. The build tree stays in work/NAME-VERSION/obj-*.
+# HOST_ARCH ARCH after out cross-builds the packages for Debian's architecture ARCH, with the
+# profiles cross and nocheck (the tests could not run on the build machine) and the option
+# nocheck that goes with that profile.
+function(build_debian_package work out)
+  cmake_parse_arguments(PARSE_ARGV 2 deb "" "HOST_ARCH" "")
+  set(arguments "")
+  if(deb_HOST_ARCH)
+    set(arguments -a ${deb_HOST_ARCH} -Pcross,nocheck)
+    list(APPEND deb_UNPARSED_ARGUMENTS nocheck)
+  endif()
+  # The tree is named as dpkg-source names the source package's folder.
+  file(STRINGS ${SOURCE_DIR}/debian/changelog head LIMIT_COUNT 1)
+  if(NOT head MATCHES "^([a-z0-9][a-z0-9.+-]*) \\(([^)]+)\\) ")
+    message(FATAL_ERROR "debian/changelog begins with '${head}', not a package and version")
+  endif()
+  set(source ${work}/${CMAKE_MATCH_1}-${CMAKE_MATCH_2})
+  file(REMOVE_RECURSE ${work})
+  file(MAKE_DIRECTORY ${source})
+  copy_sources(${source})
 
   if(NOT EXISTS ${source}/debian/rules)
     message(FATAL_ERROR "the copy of ${SOURCE_DIR} in ${source} has no debian/rules")
@@ -91,14 +98,26 @@ function(build_debian_package work out)
     string(APPEND options " parallel=4")
   endif()
   string(STRIP "${options}" options)
+  # A build that skips its tests gives the nocheck profile too, so that the Build-Depends the
+  # tests alone need (<!nocheck>) are not asked for.
+  if(options MATCHES "(^| )nocheck( |$)" AND NOT deb_HOST_ARCH)
+    set(profiles "$ENV{DEB_BUILD_PROFILES}")
+    string(REPLACE " " "," profiles "${profiles}")
+    string(REGEX REPLACE "^,+|,+$" "" profiles "${profiles}")
+    if(NOT profiles MATCHES "(^|,)nocheck(,|$)")
+      string(PREPEND profiles "nocheck,")
+      string(REGEX REPLACE ",$" "" profiles "${profiles}")
+    endif()
+    set(arguments -P${profiles})
+  endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_OPTIONS=${options}
-                          dpkg-buildpackage ${cross} -us -uc
+                          dpkg-buildpackage ${arguments} -us -uc
     WORKING_DIRECTORY ${source}
     RESULT_VARIABLE code OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
   file(GLOB packages ${work}/*.deb)
   list(FILTER packages EXCLUDE REGEX "-dbgsym_")
   if(NOT code EQUAL 0 OR NOT packages)
-    message(FATAL_ERROR "dpkg-buildpackage ${cross} in ${source} "
+    message(FATAL_ERROR "dpkg-buildpackage ${arguments} in ${source} "
                         "(DEB_BUILD_OPTIONS=${options}) failed with ${code}:\n${stdout}${stderr}")
   endif()
   list(GET packages 0 package)

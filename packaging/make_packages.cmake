@@ -1,9 +1,9 @@
 # Makes every package into BUILD_DIR, the tree of the package preset: the Debian package, which
 # dpkg-buildpackage builds from debian/ in a copy of the sources (with its tests, unless
-# DEB_BUILD_OPTIONS says nocheck), the archive for any x86-64 Linux from a static-pie release
-# build, where Debian's arm64 cross tools are installed the arm64 Debian package and archive,
-# and, where MinGW-w64 is installed, the Windows zip; each in a fresh tree of its own under
-# BUILD_DIR.
+# DEB_BUILD_OPTIONS says nocheck: then with the nocheck profile too), the archive for any
+# x86-64 Linux from a static-pie release build, where Debian's arm64 cross tools are installed
+# the arm64 Debian package and archive, and, where MinGW-w64 is installed, the Windows zip;
+# each in a fresh tree of its own under BUILD_DIR.
 #
 # The arm64 packages are checked here, as they are made, rather than by the test preset's
 # packaging tests: those would cross-build both again, twice for the Debian package, and the

@@ -11,10 +11,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "banners.h"
@@ -175,7 +177,9 @@ TEST(OutputPace, ATerminalSeesEachLineWhenItEnds) {
   int slave = -1;
   termios raw{};
   cfmakeraw(&raw);  // the bytes as the program wrote them, CR LF and all
-  ASSERT_EQ(openpty(&master, &slave, nullptr, &raw, nullptr), 0);
+  // A build machine's tree may have no pseudo-terminals at all (no /dev/pts mounted).
+  if (openpty(&master, &slave, nullptr, &raw, nullptr) != 0)
+    GTEST_SKIP() << "no pseudo-terminal can be opened here: " << std::strerror(errno);
   fcntl(master, F_SETFD, FD_CLOEXEC);
   WatchedRun run(programPath("pagomet"), {"HUGE.DAT", "F*.TXT"}, 3, slave);
   close(slave);
