@@ -60,6 +60,19 @@ const std::vector<Fixture> kCharacterFiles = {
     {"b\xc3z", "d\r\n"},
 };
 
+// Names whose characters a star could once cut: three bytes, four, two, and a lone continuation
+// byte beside a plain letter.
+const std::vector<Fixture> kWholeCharacterFiles = {
+    {"\xe6\x97\xa5X.txt", "j\r\n"},
+    {"a\xe6\x97\xa5"
+     "b.txt",
+     "a\r\n"},
+    {"\xf0\x9f\x98\x80X.txt", "e\r\n"},
+    {"\xe6\x97\xa5\xe6\x9c\xac.txt", "n\r\n"},
+    {"\xc3\xa9.txt", "c\r\n"},
+    {"x\xa9.txt", "b\r\n"},
+};
+
 // Names and folders with blanks, as today's systems give them.
 const std::vector<Fixture> kBlankFiles = {
     {"My Letter.txt", "l\r\n"},
@@ -312,6 +325,36 @@ INSTANTIATE_TEST_SUITE_P(
              {"b?z"},
              kCharacterFiles,
              kPagometBanner + counted("b\xc3z"),
+             0,
+             {.systems = Systems::linuxOnly}},
+        // Every part of a pattern takes whole characters: a star never stops inside one, and a
+        // pattern byte of no valid sequence matches only that byte standing alone.
+        Case{"StarTakesWholeCharactersBeforeQuestionMarks",
+             {"*??X.txt", "a*?b.txt"},
+             kWholeCharacterFiles,
+             kPagometBanner +
+                 counted("a\xe6\x97\xa5"
+                         "b.txt") +
+                 lines({"E r r o r -- File \"*??X.txt\" not found!"}),
+             1,
+             {.systems = Systems::linuxOnly}},
+        Case{"StarThenOneQuestionMarkFindsACharacterOfAnyLength",
+             {"*?X.txt"},
+             kWholeCharacterFiles,
+             kPagometBanner + counted("\xe6\x97\xa5X.txt") + counted("\xf0\x9f\x98\x80X.txt") +
+                 total(2, 2),
+             0,
+             {.systems = Systems::linuxOnly}},
+        Case{"PartOfASequenceInThePatternFindsNoWholeCharacter",
+             {"\xe6\x97*"},
+             kWholeCharacterFiles,
+             kPagometBanner + lines({"E r r o r -- File \"\xe6\x97*\" not found!"}),
+             1,
+             {.systems = Systems::linuxOnly}},
+        Case{"ContinuationByteInThePatternFindsItAlone",
+             {"*\xa9.txt"},
+             kWholeCharacterFiles,
+             kPagometBanner + counted("x\xa9.txt"),
              0,
              {.systems = Systems::linuxOnly}},
         Case{"PathOfMoreThan260Characters",
