@@ -503,7 +503,11 @@ bool InputFile::open(const FoundFile& file) {
   const SearchedDirectory* in = file.directory();
   if (in == nullptr) {
     // Left open by close, so that the next opening reads on from where this one stops.
-    if (::fcntl(STDIN_FILENO, F_GETFD) < 0) return false;
+    int probe;
+    do {
+      probe = ::fcntl(STDIN_FILENO, F_GETFD);
+    } while (interrupted(probe));
+    if (probe < 0) return false;
     handle_ = STDIN_FILENO;
     standardInput_ = true;
     ended_ = false;

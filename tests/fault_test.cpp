@@ -779,6 +779,45 @@ TEST_F(InterruptedCall, IsMadeAgainAndABreakThereEndsTheRunWithNoFalseError) {
   }
 }
 
+// The probe of standard input for `-`, and every other fcntl of the run, failed once by EINTR:
+// the count is the same.
+TEST_F(InterruptedCall, TheProbeOfStandardInputIsMadeAgain) {
+  RunOptions options;
+  options.inputFrom = InputFrom::file;
+  options.input = "s\f\r\ns\r\n";
+  const std::string report = counted("-", 2);
+  const std::vector<std::string> args = {programPath("pagomet"), "-"};
+  const auto traced = [&args](std::vector<std::string> options) {
+    options.insert(options.end(), args.begin(), args.end());
+    return options;
+  };
+  char name[] = "/tmp/traced_XXXXXX";
+  const int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  ASSERT_EQ(run(kStrace, traced({"-qq", "-o", name, "-e", "trace=fcntl"}), {}, options).exitCode,
+            0);
+  std::ifstream in(name);
+  int calls = 0;
+  bool probed = false;
+  for (std::string line; std::getline(in, line);) {
+    calls += line.rfind("fcntl(", 0) == 0 ? 1 : 0;
+    probed = probed || line.rfind("fcntl(0, F_GETFD", 0) == 0;
+  }
+  unlink(name);
+  ASSERT_TRUE(probed) << "standard input is not probed";
+  for (int at = 1; at <= calls; ++at) {
+    SCOPED_TRACE("fcntl:when=" + std::to_string(at));
+    const Result once = run(kStrace,
+                            traced({"-qq", "-o", "/dev/null", "-e",
+                                    "inject=fcntl:error=EINTR:when=" + std::to_string(at)}),
+                            {}, options);
+    EXPECT_EQ(once.output, kPagometBanner + report);
+    EXPECT_EQ(once.exitCode, 0);
+    EXPECT_EQ(once.errors, "");
+  }
+}
+
 // True when a child of this test can become nobody, as a row run as an ordinary user does.
 bool canBecomeNobody() {
   const pid_t child = fork();
