@@ -818,6 +818,72 @@ TEST_F(InterruptedCall, TheProbeOfStandardInputIsMadeAgain) {
   }
 }
 
+// Standard input, output or error closed by the caller: nothing the run opens lands on 0, 1 or
+// 2 (each is /dev/null, opened the other way), so a closed input still cannot be read, a closed
+// output still fails as a write error, and a closed error changes nothing.
+TEST(ClosedStandardDescriptor, IsHeldSoThatNothingTheRunOpensLandsThere) {
+  if (onWindows()) GTEST_SKIP() << "descriptors of this system";
+  if (const std::string why = whyStraceCannotRun(); !why.empty()) GTEST_SKIP() << why;
+#if defined(E2E_SANITIZED)
+  GTEST_SKIP() << "the sanitizers' runtime opens files of its own";
+#endif
+#if defined(E2E_DYNAMIC_PROGRAMS)
+  GTEST_SKIP() << "the dynamic loader opens the libraries on the lowest descriptors";
+#endif
+  // A wildcard keeps alpha open; `-`, on the left, is read after it.
+  const std::vector<Fixture> files = {{"alpha/A.TXT", "a\r\n"}, {"alpha/B.TXT", "b\r\n"}};
+  const std::string counts = counted("alpha/A.TXT") + counted("alpha/B.TXT");
+  const struct {
+    int fd;
+    std::string output;
+    std::string errors;
+    int exitCode;
+  } rows[] = {
+      {0, kPagometBanner + counts + lines({"E r r o r -- File \"-\" cannot be read!"}), "", 1},
+      {1, "", "pagomet: write error: Bad file descriptor\n", 1},
+      {2, kPagometBanner + counts + counted("-") + total(3, 3), "", 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE("descriptor " + std::to_string(row.fd) + " closed");
+    const std::string redirect = std::to_string(row.fd) + "<&-";
+    char name[] = "/tmp/traced_XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    RunOptions options;
+    options.inputFrom = InputFrom::file;
+    options.input = "s\r\n";
+    const Result result = run(kStrace,
+                              {"-qq", "-o", name, "-e", "trace=openat,execve", "/bin/sh", "-c",
+                               "exec \"$0\" - 'alpha/*.TXT' " + redirect, programPath("pagomet")},
+                              files, options);
+    EXPECT_EQ(result.output, row.output);
+    EXPECT_EQ(result.errors, row.errors);
+    EXPECT_EQ(result.exitCode, row.exitCode);
+    std::ifstream in(name);
+    std::vector<std::string> opened;  // by the program, after the shell gave way to it
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("execve(", 0) == 0) opened.clear();
+      if (line.rfind("openat(", 0) == 0) opened.push_back(line);
+    }
+    unlink(name);
+    ASSERT_FALSE(opened.empty());
+    const std::regex low(R"(= [012]$)");
+    for (const std::string& line : opened) {
+      if (std::regex_search(line, low)) {
+        EXPECT_NE(line.find("\"/dev/null\""), std::string::npos) << line;
+      }
+    }
+    EXPECT_NE(std::count_if(opened.begin(), opened.end(),
+                            [&low](const std::string& line) {
+                              return std::regex_search(line, low) &&
+                                     line.find("/dev/null") != std::string::npos;
+                            }),
+              0)
+        << "the closed descriptor is not taken";
+  }
+}
+
 // True when a child of this test can become nobody, as a row run as an ordinary user does.
 bool canBecomeNobody() {
   const pid_t child = fork();
