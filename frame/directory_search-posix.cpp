@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <optional>
 
 #include "directory_prefix.h"
@@ -253,6 +254,7 @@ struct Listing {
   // Reads every entry, and closes dir; false when the directory cannot be read to its end.
   bool read(DIR* dir) {
     bool complete = true;
+    int error = 0;
     for (;;) {
       pollUserBreak();
       if (test_hooks::beforeDirectoryEntry != nullptr && !test_hooks::beforeDirectoryEntry()) {
@@ -266,6 +268,7 @@ struct Listing {
         // The next read after an interrupted one reads the same entries again.
         if (interrupted(-1)) continue;
         complete = errno == 0;
+        error = errno;
         break;
       }
       const std::string_view name = entry->d_name;
@@ -279,6 +282,7 @@ struct Listing {
     }
     closedir(dir);
     names.finish();
+    errno = error;
     return complete;
   }
 
@@ -443,11 +447,15 @@ SearchResult DirectorySearch::findFirst(std::string_view filespec) {
   state_ = std::make_unique<State>(listings, listing, prefix, pattern);
   if (listing == nullptr) {
     if (error == EMFILE || error == ENFILE) return SearchResult::noDescriptorLeft;
+    // The system's memory ran out (for fdopendir's buffer, or inside a call): as everywhere
+    // else, not a missing directory.
+    if (error == ENOMEM) throw std::bad_alloc();
     // A directory that may be passed through but not read still opens a plain name as typed.
     if (error != EACCES || !state_->pattern.isPlainName()) return SearchResult::directoryNotFound;
     struct stat info = {};
     if (callByPath(filespec, statusInto(info)) != 0) {
       if (outOfDescriptors()) return SearchResult::noDescriptorLeft;
+      if (errno == ENOMEM) throw std::bad_alloc();
       return errno == ENOENT ? SearchResult::noMoreFiles : SearchResult::directoryNotFound;
     }
     if (!S_ISREG(info.st_mode)) return SearchResult::noMoreFiles;

@@ -884,6 +884,22 @@ TEST(ClosedStandardDescriptor, IsHeldSoThatNothingTheRunOpensLandsThere) {
   }
 }
 
+// The system's memory running out while a directory is opened or listed, at each call that can
+// say so (the opening, the copy of its descriptor and fdopendir's checks, the reads of its
+// entries): the run ends as for any memory that runs out, not with a missing directory.
+TEST_F(InterruptedCall, NoMemoryWhileADirectoryIsListedIsNotEnoughMemory) {
+  for (const std::string call : {"openat", "fcntl", "getdents64"}) {
+    SCOPED_TRACE(call);
+    const Result result = run(kStrace,
+                              {"-qq", "-o", "/dev/null", "-e", "inject=" + call + ":error=ENOMEM",
+                               programPath("pagomet"), "alpha/*.TXT"},
+                              kFiles);
+    EXPECT_EQ(result.output, kPagometBanner + lines({"E r r o r -- Not enough memory!"}));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.errors, "");
+  }
+}
+
 // True when a child of this test can become nobody, as a row run as an ordinary user does.
 bool canBecomeNobody() {
   const pid_t child = fork();
