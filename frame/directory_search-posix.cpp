@@ -545,6 +545,27 @@ bool InputFile::open(const FoundFile& file) {
   return true;
 }
 
+namespace {
+
+// One read of standard input: what it has, waiting only while it has nothing; 0 at its end, -1
+// when reading fails.
+std::int64_t readStandardInputOnce(void* buffer, std::size_t size) {
+  for (;;) {
+    pollUserBreak();
+    const ssize_t part = ::read(STDIN_FILENO, buffer, size);
+    if (part >= 0) return part;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      // Standard input shared with a process that made it non-blocking: wait for its bytes.
+      pollfd ready{STDIN_FILENO, POLLIN, 0};
+      ::poll(&ready, 1, -1);
+    } else if (errno != EINTR) {
+      return -1;
+    }
+  }
+}
+
+}  // namespace
+
 std::int64_t InputFile::read(void* buffer, std::size_t size) {
   if (!standardInput_) {
     for (;;) {
@@ -557,23 +578,24 @@ std::int64_t InputFile::read(void* buffer, std::size_t size) {
   // A pipe or a terminal gives what it has: the request is filled by as many reads as it takes,
   // and no byte beyond it is taken, so that the next opening reads on from there. Once the end
   // is read, a terminal is not asked again in this opening.
-  std::size_t got = 0;
+  std::size_t got = shared::takeKeptInput(buffer, size);
   while (got < size && !ended_) {
-    pollUserBreak();
-    const ssize_t part = ::read(STDIN_FILENO, static_cast<char*>(buffer) + got, size - got);
-    if (part > 0) {
-      got += static_cast<std::size_t>(part);
-    } else if (part == 0) {
-      ended_ = true;
-    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      // Standard input shared with a process that made it non-blocking: wait for its bytes.
-      pollfd ready{STDIN_FILENO, POLLIN, 0};
-      ::poll(&ready, 1, -1);
-    } else if (errno != EINTR) {
-      return -1;
-    }
+    const std::int64_t part = readStandardInputOnce(static_cast<char*>(buffer) + got, size - got);
+    if (part < 0) return -1;
+    if (part == 0) ended_ = true;
+    got += static_cast<std::size_t>(part);
   }
   return static_cast<std::int64_t>(got);
+}
+
+std::int64_t InputFile::readSome(void* buffer, std::size_t size) {
+  if (!standardInput_) return read(buffer, size);
+  const std::size_t kept = shared::takeKeptInput(buffer, size);
+  if (kept > 0 || size == 0) return static_cast<std::int64_t>(kept);
+  if (ended_) return 0;
+  const std::int64_t got = readStandardInputOnce(buffer, size);
+  if (got == 0) ended_ = true;
+  return got;
 }
 
 void InputFile::close() {

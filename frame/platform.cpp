@@ -1,6 +1,9 @@
 // The parts of the platform services that are the same on every system.
 #include "platform.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform_shared.h"
 #include "platform_test_hooks.h"
 
@@ -10,6 +13,14 @@ namespace shared {
 std::vector<std::string> commandArgumentList;
 void (*userBreakAction)() = nullptr;
 bool openLackedDescriptor = false;
+std::string standardInputKept;
+
+std::size_t takeKeptInput(void* buffer, std::size_t size) {
+  const std::size_t taken = std::min(size, standardInputKept.size());
+  std::memcpy(buffer, standardInputKept.data(), taken);
+  standardInputKept.erase(0, taken);
+  return taken;
+}
 
 bool breakStopsWrites() {
   return userBreakArrived() && userBreakAction != nullptr;
@@ -36,6 +47,11 @@ void pollUserBreak() {
 
 bool userBreakArrived() {
   return shared::userBreakArrived();
+}
+
+void InputFile::giveBack(const void* data, std::size_t size) {
+  if (!standardInput_ || size == 0) return;
+  shared::standardInputKept.insert(0, static_cast<const char*>(data), size);
 }
 
 bool InputFile::lastOpenLackedDescriptor() {

@@ -900,6 +900,21 @@ TEST_F(InterruptedCall, NoMemoryWhileADirectoryIsListedIsNotEnoughMemory) {
   }
 }
 
+// pagomet reads standard input no further than its Ctrl-Z, so it waits for nothing beyond: a
+// writer that keeps the pipe open after the Ctrl-Z does not hold the run (the watchdog's 60 s
+// are only there to end a run that waits; one that does not ends at once).
+TEST(StandardInputCtrlZ, EndsTheReadingWithoutWaitingForTheWriter) {
+  if (onWindows()) GTEST_SKIP() << "a shell of this system starts the program";
+  if (emulated()) GTEST_SKIP() << "the shell cannot start a program of another processor";
+  const std::string script =
+      "mkfifo in || exit 99; (printf 'a\\r\\n\\032b\\r\\n\\032'; exec sleep 120) > in "
+      "2>/dev/null & writer=$!; timeout 60 \"$0\" - - < in; status=$?; kill $writer; exit $status";
+  const Result result = run("/bin/sh", {"-c", script, programPath("pagomet")}, {});
+  EXPECT_EQ(result.output, kPagometBanner + counted("-") + counted("-") + total(2, 2));
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.errors, "");
+}
+
 // True when a child of this test can become nobody, as a row run as an ordinary user does.
 bool canBecomeNobody() {
   const pid_t child = fork();

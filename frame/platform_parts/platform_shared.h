@@ -7,6 +7,7 @@
 #error "the platform parts serve the frame's own files alone"
 #endif
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,9 @@ bool userBreakArrived();
 bool breakStopsWrites();
 /// Set by each InputFile::open: true when it failed for the lack of a descriptor.
 extern bool openLackedDescriptor;
+/// Bytes of standard input read but given back, which its next read takes first.
+extern std::string standardInputKept;
+/// Moves up to size of the kept bytes into buffer; gives how many.
+std::size_t takeKeptInput(void* buffer, std::size_t size);
 
 }  // namespace platform::shared
