@@ -293,6 +293,31 @@ struct Listing {
                                : callByPath(prefix + std::string(name), statusInto(info));
     return result == 0 && S_ISREG(info.st_mode);
   }
+
+  // The entry whose name is name byte for byte, when it is an ordinary file once links are
+  // followed; kEnd otherwise. A plain name looks among its case variants; any other asks the
+  // system first, so that a wildcard that names no file costs one call and no walk.
+  NameList::Entry exactOrdinaryFile(std::string_view name, bool plainName) {
+    if (name.empty()) return NameList::kEnd;
+    NameList::Entry exact = NameList::kEnd;
+    if (plainName) {
+      if (!folded) folded.emplace(names);
+      std::vector<NameList::Entry> variants;
+      folded->find(name, variants);
+      for (const NameList::Entry entry : variants) {
+        if (names.name(entry) == name) exact = entry;
+      }
+    } else if (holdsOrdinaryFile(name)) {
+      for (NameList::Entry entry = names.first();
+           entry != NameList::kEnd && exact == NameList::kEnd; entry = names.next(entry)) {
+        if (names.name(entry) == name) exact = entry;
+      }
+    }
+    if (exact == NameList::kEnd || (names.flag(exact) && !holdsOrdinaryFile(name))) {
+      return NameList::kEnd;
+    }
+    return exact;
+  }
 };
 
 // The listings of a run. A few are kept, the most recently used first, so that filespecs that
@@ -450,19 +475,29 @@ SearchResult DirectorySearch::findFirst(std::string_view filespec) {
     // The system's memory ran out (for fdopendir's buffer, or inside a call): as everywhere
     // else, not a missing directory.
     if (error == ENOMEM) throw std::bad_alloc();
-    // A directory that may be passed through but not read still opens a plain name as typed.
-    if (error != EACCES || !state_->pattern.isPlainName()) return SearchResult::directoryNotFound;
+    // A directory that may be passed through but not read still opens a name as typed: a plain
+    // name, or one that holds a wildcard and is the name of an ordinary file all the same.
+    if (error != EACCES) return SearchResult::directoryNotFound;
+    const bool plainName = state_->pattern.isPlainName();
     struct stat info = {};
     if (callByPath(filespec, statusInto(info)) != 0) {
       if (outOfDescriptors()) return SearchResult::noDescriptorLeft;
       if (errno == ENOMEM) throw std::bad_alloc();
+      if (!plainName) return SearchResult::directoryNotFound;
       return errno == ENOENT ? SearchResult::noMoreFiles : SearchResult::directoryNotFound;
     }
-    if (!S_ISREG(info.st_mode)) return SearchResult::noMoreFiles;
+    if (!S_ISREG(info.st_mode)) {
+      return plainName ? SearchResult::noMoreFiles : SearchResult::directoryNotFound;
+    }
     state_->found.setName(pattern);
     return SearchResult::found;
   }
-  if (state_->pattern.isPlainName()) {
+  // A filespec that is, byte for byte, the name of an ordinary file names that file alone, so
+  // that names from the shell, find or xargs count once, whatever they hold.
+  const NameList::Entry exact = listing->exactOrdinaryFile(pattern, state_->pattern.isPlainName());
+  if (exact != NameList::kEnd) {
+    state_->variants.push_back(exact);
+  } else if (state_->pattern.isPlainName()) {
     // Only the name itself, in any case, matches; a final `.` lets the name without it match
     // as well, when that holds no dot.
     if (!listing->folded) listing->folded.emplace(listing->names);

@@ -937,8 +937,10 @@ TEST(UnlistableDirectory, PlainNameIsOpenedAsTypedAndAWildcardFindsNoDirectory) 
   // The directory's owner could read it whatever its mode: the run must be another user's.
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the programs as nobody";
   if (!canBecomeNobody()) GTEST_SKIP() << "root here cannot become nobody";
-  const std::vector<Fixture> files = {
-      {"noread/N.TXT", "n\r\n"}, {"noread/M.", "m\f\r\nm\r\n"}, {"noread/SUB/", ""}};
+  const std::vector<Fixture> files = {{"noread/N.TXT", "n\r\n"},
+                                      {"noread/M.", "m\f\r\nm\r\n"},
+                                      {"noread/SUB/", ""},
+                                      {"noread/Q*.TXT", "q\r\n"}};
   RunOptions options;
   options.unprivileged = true;
   options.prepare = [](const fs::path& work) {
@@ -963,6 +965,9 @@ TEST(UnlistableDirectory, PlainNameIsOpenedAsTypedAndAWildcardFindsNoDirectory) 
        counted("noread/N.TXT") + lines({"E r r o r -- Directory not found!"}),
        1},
       {{"noread/N?TXT"}, lines({"E r r o r -- Directory not found!"}), 1},
+      // ... unless it is the name of an ordinary file as written, which names that file.
+      {{"noread/Q*.TXT"}, counted("noread/Q*.TXT"), 0},
+      {{"noread/q*.TXT"}, lines({"E r r o r -- Directory not found!"}), 1},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.args.back());

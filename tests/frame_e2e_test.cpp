@@ -84,6 +84,14 @@ const std::vector<Fixture> kBlankFiles = {
 // Names that end in a dot and in a blank.
 const std::vector<Fixture> kOddEndFiles = {{"x.", "x\r\n"}, {"y ", "y\f\r\ny\r\n"}};
 
+// Names that hold wildcards beside the names those would match, as find or the shell hands them.
+const std::vector<Fixture> kWildcardNameFiles = {
+    {"a*b.txt", "s\r\n"},   {"axxb.txt", "x\r\n"}, {"what?.txt", "q\r\n"},
+    {"whatX.txt", "w\r\n"}, {"c.txt", "c\r\n"},    {"A.TXT", "A\r\n"},
+    {"a.txt", "a\r\n"},     {"NOTES", "n\r\n"},    {"NOTES.", "d\r\n"},
+    {"*", "*\r\n"},         {"x*/", ""},           {"x*y", "y\r\n"},
+};
+
 // A path of more than 300 characters: three directories of 100.
 const std::string kLongDirectory =
     std::string(100, 'd') + "/" + std::string(100, 'e') + "/" + std::string(100, 'f') + "/";
@@ -357,6 +365,42 @@ INSTANTIATE_TEST_SUITE_P(
              kPagometBanner + counted("x\xa9.txt"),
              0,
              {.systems = Systems::linuxOnly}},
+        // A filespec that is, byte for byte, the name of an ordinary file names that file
+        // alone, wildcards or not; any other is a pattern as before.
+        Case{"NamesAsFindHandsThemOverCountOnce",
+             {"a*b.txt", "axxb.txt", "what?.txt", "whatX.txt", "c.txt"},
+             kWildcardNameFiles,
+             kPagometBanner + counted("c.txt") + counted("whatX.txt") + counted("what?.txt") +
+                 counted("axxb.txt") + counted("a*b.txt") + total(5, 5),
+             0,
+             {.systems = Systems::linuxOnly}},
+        Case{"WildcardThatNamesNoFileIsAPattern",
+             {"a*.txt", "what?.TXT"},
+             kWildcardNameFiles,
+             kPagometBanner + counted("what?.txt") + counted("whatX.txt") + counted("A.TXT") +
+                 counted("a*b.txt") + counted("a.txt") + counted("axxb.txt") + total(6, 6),
+             0,
+             {.systems = Systems::linuxOnly}},
+        Case{"PlainNameAsWrittenNamesThatFileAlone",
+             {"A.TXT", "a.Txt", "NOTES."},
+             kWildcardNameFiles,
+             kPagometBanner + counted("NOTES.") + counted("A.TXT") + counted("a.txt") +
+                 counted("A.TXT") + total(4, 4),
+             0,
+             {.systems = Systems::linuxOnly}},
+        Case{"AFileNamedStarIsAllThatStarFinds",
+             {"*"},
+             kWildcardNameFiles,
+             kPagometBanner + counted("*"),
+             0,
+             {.systems = Systems::linuxOnly}},
+        // Only an ordinary file is named so: a directory of that name leaves the pattern.
+        Case{"ADirectoryNamedLikeTheWildcardLeavesAPattern",
+             {"x*"},
+             kWildcardNameFiles,
+             kPagometBanner + counted("x*y"),
+             0,
+             {.systems = Systems::linuxOnly}},
         Case{"PathOfMoreThan260Characters",
              {kLongDirectory + "*.TXT", kLongDirectory + "notes.txt"},
              {{kLongDirectory + "NOTES.TXT", "n\r\n"}},
@@ -486,8 +530,15 @@ INSTANTIATE_TEST_SUITE_P(
              1},
         // The name with its final dot and the one without are found separately, yet handed on
         // in byte order as one set of case variants.
+        // (Typed as the name of one of them, it names that file alone.)
         Case{"PlainNameAndItsDotlessVariantInByteOrder",
              {"a."},
+             {{"A", "x\r\n"}, {"a.", "y\r\n"}, {"B", "b\r\n"}},
+             kPagometBanner + counted("a."),
+             0,
+             {.systems = Systems::linuxOnly}},
+        Case{"PlainNameInAnotherCaseAndItsDotlessVariantInByteOrder",
+             {"A."},
              {{"A", "x\r\n"}, {"a.", "y\r\n"}, {"B", "b\r\n"}},
              kPagometBanner + counted("A") + counted("a.") + total(2, 2),
              0,
@@ -519,7 +570,20 @@ std::vector<Case> oddEndRows() {
                     files,
                     kPagometBanner + counted(at + "x") + counted(at + "x.", 2) + total(3, 2),
                     0,
-                    {.anyOrderOnWindows = true}});
+                    {.systems = Systems::windowsOnly, .anyOrderOnWindows = true}});
+    // On Linux the name as written names that file alone; in another case it is a pattern.
+    rows.push_back({"NameEndingInADotAsWrittenNamesThatFileAlone" + where,
+                    {at + "x."},
+                    files,
+                    kPagometBanner + counted(at + "x.", 2),
+                    0,
+                    {.systems = Systems::linuxOnly}});
+    rows.push_back({"NameEndingInADotInAnotherCaseAlsoFindsTheNameWithoutIt" + where,
+                    {at + "X."},
+                    files,
+                    kPagometBanner + counted(at + "x") + counted(at + "x.", 2) + total(3, 2),
+                    0,
+                    {.systems = Systems::linuxOnly}});
     rows.push_back({"NameWithoutADotFindsNoNameWithOne" + where,
                     {at + "x"},
                     files,
