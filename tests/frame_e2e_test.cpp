@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string_view>
 
 #include "banners.h"
@@ -91,6 +92,11 @@ const std::vector<Fixture> kWildcardNameFiles = {
     {"a.txt", "a\r\n"},     {"NOTES", "n\r\n"},    {"NOTES.", "d\r\n"},
     {"*", "*\r\n"},         {"x*/", ""},           {"x*y", "y\r\n"},
 };
+
+// A relative path of 241 characters, below the ordinary form's 248, whose full path, in the
+// run's directory, passes 260.
+const std::string kNearLimitDirectory =
+    std::string(100, 'g') + "/" + std::string(100, 'h') + "/" + std::string(38, 'i') + "/";
 
 // A path of more than 300 characters: three directories of 100.
 const std::string kLongDirectory =
@@ -438,6 +444,38 @@ INSTANTIATE_TEST_SUITE_P(
              kFiles,
              kPagometBanner + lines({"E r r o r -- You must specify a filespec!"}),
              1},
+        // The system's search in the form that keeps a final dot drops it all the same (Wine's
+        // does), and takes `<`, `>` and `"` for wildcards of its own: a plain name's hits are
+        // held to its own rule, and those characters find nothing.
+        Case{"FinalDotFindsNoNameThatHasADotAlready",
+             {"A.TXT."},
+             kFiles,
+             kPagometBanner + lines({"E r r o r -- File \"A.TXT.\" not found!"}),
+             1,
+             {.systems = Systems::windowsOnly}},
+        Case{"GreaterThanInANameFindsNothing",
+             {"A.TX>"},
+             kFiles,
+             kPagometBanner + lines({"E r r o r -- File \"A.TX>\" not found!"}),
+             1},
+        Case{"LessThanInANameFindsNothing",
+             {"A.T<"},
+             kFiles,
+             kPagometBanner + lines({"E r r o r -- File \"A.T<\" not found!"}),
+             1},
+        Case{"DoubleQuoteInANameFindsNothing",
+             {"A\"TXT"},
+             kFiles,
+             kPagometBanner + lines({"E r r o r -- File \"A\"TXT\" not found!"}),
+             1},
+        // A relative pattern shorter than the ordinary form's limit, in a folder whose full path
+        // passes it: searched by its absolute path, as the plain name beside it is.
+        Case{"RelativePatternWhoseFullPathPassesTheShortLimit",
+             {kNearLimitDirectory + "n*.TXT", kNearLimitDirectory + "notes.txt"},
+             {{kNearLimitDirectory + "NOTES.TXT", "n\r\n"}},
+             kPagometBanner + counted(kNearLimitDirectory + "NOTES.TXT") +
+                 counted(kNearLimitDirectory + "NOTES.TXT") + total(2, 2),
+             0},
         Case{"AbsolutePathIsASwitchOnWindows",
              {"A.TXT", kWorkDirectory + "/B.TXT"},
              kFiles,
@@ -792,6 +830,29 @@ TEST(WindowsSearch, SystemFilesNeverMatch) {
   const Result all = run(programPath("pagomet"), {"*.TXT"}, files, options);
   EXPECT_EQ(all.output, kPagometBanner + counted("PLAIN.TXT"));
   EXPECT_EQ(all.exitCode, 0);
+}
+
+// A plain name's matches come in the directory's own order, as a wildcard's do: `NOTES.` finds
+// NOTES and NOTES. in the order in which `NOTES*` finds them, whichever that is.
+TEST(WindowsSearch, APlainNameFindsItsNamesInTheDirectorysOrder) {
+  if (!onWindows()) GTEST_SKIP() << "the directory's own order is the Windows search's";
+  // Made in both orders, so that one of them is not byte order whatever the directory's is.
+  for (const bool dottedFirst : {false, true}) {
+    std::vector<Fixture> files = {{"NOTES", "n\r\n"}, {"NOTES.", "d\f\r\nd\r\n"}};
+    if (dottedFirst) std::swap(files[0], files[1]);
+    const Result result = run(programPath("pagomet"), {"NOTES.", "NOTES*"}, files);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    // The wildcard's two lines first (the rightmost filespec), then the plain name's two.
+    std::vector<std::string> found;
+    std::istringstream report(result.output);
+    for (std::string line; std::getline(report, line);) {
+      if (line.rfind("With 66 lines per page, ", 0) == 0) found.push_back(line + "\n");
+    }
+    ASSERT_EQ(found.size(), 4U) << result.output;
+    EXPECT_EQ(found[2], found[0]) << result.output;
+    EXPECT_EQ(found[3], found[1]) << result.output;
+    EXPECT_NE(found[0], found[1]) << result.output;
+  }
 }
 
 // A raw command line as a Windows caller may give it, started by the tests' own launcher: the
