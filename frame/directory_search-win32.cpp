@@ -217,20 +217,16 @@ const FoundFile& DirectorySearch::found() const {
   return state_->found;
 }
 
-namespace {
-
-// One read of standard input: what it has; 0 at its end (a pipe whose writer has gone among
-// them), -1 when reading fails.
-std::int64_t readStandardInputOnce(HANDLE input, void* buffer, DWORD size) {
+// A pipe whose writer has gone is at its end.
+std::int64_t shared::readStandardInputOnce(std::intptr_t handle, void* buffer, std::size_t size) {
   pollUserBreak();
+  const DWORD want = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
   DWORD part = 0;
-  if (!ReadFile(input, buffer, size, &part, nullptr)) {
+  if (!ReadFile(reinterpret_cast<HANDLE>(handle), buffer, want, &part, nullptr)) {
     return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
   }
   return part;
 }
-
-}  // namespace
 
 bool InputFile::open(const FoundFile& found) {
   close();
@@ -262,38 +258,13 @@ bool InputFile::open(const FoundFile& found) {
 }
 
 std::int64_t InputFile::read(void* buffer, std::size_t size) {
+  if (standardInput_) return fillFromStandardInput(buffer, size);
   const DWORD want = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
-  if (!standardInput_) {
-    pollUserBreak();
-    DWORD got = 0;
-    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, want, &got, nullptr)) {
-      return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
-    }
-    return got;
+  pollUserBreak();
+  DWORD got = 0;
+  if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, want, &got, nullptr)) {
+    return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
   }
-  // A pipe or a console gives what it has: the request is filled by as many reads as it takes,
-  // and no byte beyond it is taken, so that the next opening reads on from there. Once the end
-  // is read, a console is not asked again in this opening.
-  std::size_t got = shared::takeKeptInput(buffer, want);
-  while (got < want && !ended_) {
-    const std::int64_t part =
-        readStandardInputOnce(reinterpret_cast<HANDLE>(handle_), static_cast<char*>(buffer) + got,
-                              want - static_cast<DWORD>(got));
-    if (part < 0) return -1;
-    if (part == 0) ended_ = true;
-    got += static_cast<std::size_t>(part);
-  }
-  return static_cast<std::int64_t>(got);
-}
-
-std::int64_t InputFile::readSome(void* buffer, std::size_t size) {
-  if (!standardInput_) return read(buffer, size);
-  const DWORD want = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
-  const std::size_t kept = shared::takeKeptInput(buffer, want);
-  if (kept > 0 || want == 0) return static_cast<std::int64_t>(kept);
-  if (ended_) return 0;
-  const std::int64_t got = readStandardInputOnce(reinterpret_cast<HANDLE>(handle_), buffer, want);
-  if (got == 0) ended_ = true;
   return got;
 }
 

@@ -183,6 +183,9 @@ class InputFile {
   static bool lastOpenLackedDescriptor();
 
  private:
+  // Standard input's request filled by as many reads as it takes, the kept bytes first.
+  std::int64_t fillFromStandardInput(void* buffer, std::size_t size);
+
   std::intptr_t handle_ = -1;
   bool standardInput_ = false;
   bool ended_ = false;  // standard input has given its end in this opening

@@ -8,6 +8,7 @@
 #endif
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,8 @@ extern bool openLackedDescriptor;
 extern std::string standardInputKept;
 /// Moves up to size of the kept bytes into buffer; gives how many.
 std::size_t takeKeptInput(void* buffer, std::size_t size);
+/// One read of standard input, at handle: what it has, waiting only while it has nothing; 0 at
+/// its end, -1 when reading fails. Each system has its own.
+std::int64_t readStandardInputOnce(std::intptr_t handle, void* buffer, std::size_t size);
 
 }  // namespace platform::shared
