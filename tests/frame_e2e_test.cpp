@@ -832,6 +832,22 @@ TEST(WindowsSearch, SystemFilesNeverMatch) {
   EXPECT_EQ(all.exitCode, 0);
 }
 
+// A name that holds a wildcard is judged as the search judges a match, after its symbolic link:
+// a link to an ordinary file names that file alone; a dangling one leaves the pattern.
+TEST(NamesAsWritten, ALinkIsJudgedByWhatItLeadsTo) {
+  if (onWindows()) GTEST_SKIP() << "symbolic links of Linux";
+  RunOptions options;
+  options.prepare = [](const std::filesystem::path& work) {
+    std::filesystem::create_symlink("lunk", work / "l*nk");
+    std::filesystem::create_symlink("nowhere", work / "d*x");
+  };
+  const std::vector<Fixture> files = {{"lunk", "l\f\r\nl\r\n"}, {"dax", "d\r\n"}};
+  const Result result = run(programPath("pagomet"), {"d*x", "l*nk"}, files, options);
+  EXPECT_EQ(result.output, kPagometBanner + counted("l*nk", 2) + counted("dax") + total(3, 2));
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.errors, "");
+}
+
 // A plain name's matches come in the directory's own order, as a wildcard's do: `NOTES.` finds
 // NOTES and NOTES. in the order in which `NOTES*` finds them, whichever that is.
 TEST(WindowsSearch, APlainNameFindsItsNamesInTheDirectorysOrder) {
