@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <optional>
 
 #include "directory_prefix.h"
@@ -253,6 +254,7 @@ struct Listing {
   // Reads every entry, and closes dir; false when the directory cannot be read to its end.
   bool read(DIR* dir) {
     bool complete = true;
+    int error = 0;
     for (;;) {
       pollUserBreak();
       if (test_hooks::beforeDirectoryEntry != nullptr && !test_hooks::beforeDirectoryEntry()) {
@@ -266,6 +268,7 @@ struct Listing {
         // The next read after an interrupted one reads the same entries again.
         if (interrupted(-1)) continue;
         complete = errno == 0;
+        error = errno;
         break;
       }
       const std::string_view name = entry->d_name;
@@ -279,6 +282,7 @@ struct Listing {
     }
     closedir(dir);
     names.finish();
+    errno = error;
     return complete;
   }
 
@@ -288,6 +292,31 @@ struct Listing {
     const int result = fd >= 0 ? statusAt(fd, std::string(name).c_str(), info)
                                : callByPath(prefix + std::string(name), statusInto(info));
     return result == 0 && S_ISREG(info.st_mode);
+  }
+
+  // The entry whose name is name byte for byte, when it is an ordinary file once links are
+  // followed; kEnd otherwise. A plain name looks among its case variants; any other asks the
+  // system first, so that a wildcard that names no file costs one call and no walk.
+  NameList::Entry exactOrdinaryFile(std::string_view name, bool plainName) {
+    if (name.empty()) return NameList::kEnd;
+    NameList::Entry exact = NameList::kEnd;
+    if (plainName) {
+      if (!folded) folded.emplace(names);
+      std::vector<NameList::Entry> variants;
+      folded->find(name, variants);
+      for (const NameList::Entry entry : variants) {
+        if (names.name(entry) == name) exact = entry;
+      }
+    } else if (holdsOrdinaryFile(name)) {
+      for (NameList::Entry entry = names.first();
+           entry != NameList::kEnd && exact == NameList::kEnd; entry = names.next(entry)) {
+        if (names.name(entry) == name) exact = entry;
+      }
+    }
+    if (exact == NameList::kEnd || (names.flag(exact) && !holdsOrdinaryFile(name))) {
+      return NameList::kEnd;
+    }
+    return exact;
   }
 };
 
@@ -443,18 +472,32 @@ SearchResult DirectorySearch::findFirst(std::string_view filespec) {
   state_ = std::make_unique<State>(listings, listing, prefix, pattern);
   if (listing == nullptr) {
     if (error == EMFILE || error == ENFILE) return SearchResult::noDescriptorLeft;
-    // A directory that may be passed through but not read still opens a plain name as typed.
-    if (error != EACCES || !state_->pattern.isPlainName()) return SearchResult::directoryNotFound;
+    // The system's memory ran out (for fdopendir's buffer, or inside a call): as everywhere
+    // else, not a missing directory.
+    if (error == ENOMEM) throw std::bad_alloc();
+    // A directory that may be passed through but not read still opens a name as typed: a plain
+    // name, or one that holds a wildcard and is the name of an ordinary file all the same.
+    if (error != EACCES) return SearchResult::directoryNotFound;
+    const bool plainName = state_->pattern.isPlainName();
     struct stat info = {};
     if (callByPath(filespec, statusInto(info)) != 0) {
       if (outOfDescriptors()) return SearchResult::noDescriptorLeft;
+      if (errno == ENOMEM) throw std::bad_alloc();
+      if (!plainName) return SearchResult::directoryNotFound;
       return errno == ENOENT ? SearchResult::noMoreFiles : SearchResult::directoryNotFound;
     }
-    if (!S_ISREG(info.st_mode)) return SearchResult::noMoreFiles;
+    if (!S_ISREG(info.st_mode)) {
+      return plainName ? SearchResult::noMoreFiles : SearchResult::directoryNotFound;
+    }
     state_->found.setName(pattern);
     return SearchResult::found;
   }
-  if (state_->pattern.isPlainName()) {
+  // A filespec that is, byte for byte, the name of an ordinary file names that file alone, so
+  // that names from the shell, find or xargs count once, whatever they hold.
+  const NameList::Entry exact = listing->exactOrdinaryFile(pattern, state_->pattern.isPlainName());
+  if (exact != NameList::kEnd) {
+    state_->variants.push_back(exact);
+  } else if (state_->pattern.isPlainName()) {
     // Only the name itself, in any case, matches; a final `.` lets the name without it match
     // as well, when that holds no dot.
     if (!listing->folded) listing->folded.emplace(listing->names);
@@ -503,7 +546,11 @@ bool InputFile::open(const FoundFile& file) {
   const SearchedDirectory* in = file.directory();
   if (in == nullptr) {
     // Left open by close, so that the next opening reads on from where this one stops.
-    if (::fcntl(STDIN_FILENO, F_GETFD) < 0) return false;
+    int probe;
+    do {
+      probe = ::fcntl(STDIN_FILENO, F_GETFD);
+    } while (interrupted(probe));
+    if (probe < 0) return false;
     handle_ = STDIN_FILENO;
     standardInput_ = true;
     ended_ = false;
@@ -533,27 +580,12 @@ bool InputFile::open(const FoundFile& file) {
   return true;
 }
 
-std::int64_t InputFile::read(void* buffer, std::size_t size) {
-  if (!standardInput_) {
-    for (;;) {
-      pollUserBreak();
-      const ssize_t got = ::read(static_cast<int>(handle_), buffer, size);
-      if (got >= 0) return got;
-      if (errno != EINTR) return -1;
-    }
-  }
-  // A pipe or a terminal gives what it has: the request is filled by as many reads as it takes,
-  // and no byte beyond it is taken, so that the next opening reads on from there. Once the end
-  // is read, a terminal is not asked again in this opening.
-  std::size_t got = 0;
-  while (got < size && !ended_) {
+std::int64_t shared::readStandardInputOnce(std::intptr_t, void* buffer, std::size_t size) {
+  for (;;) {
     pollUserBreak();
-    const ssize_t part = ::read(STDIN_FILENO, static_cast<char*>(buffer) + got, size - got);
-    if (part > 0) {
-      got += static_cast<std::size_t>(part);
-    } else if (part == 0) {
-      ended_ = true;
-    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+    const ssize_t part = ::read(STDIN_FILENO, buffer, size);
+    if (part >= 0) return part;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
       // Standard input shared with a process that made it non-blocking: wait for its bytes.
       pollfd ready{STDIN_FILENO, POLLIN, 0};
       ::poll(&ready, 1, -1);
@@ -561,7 +593,16 @@ std::int64_t InputFile::read(void* buffer, std::size_t size) {
       return -1;
     }
   }
-  return static_cast<std::int64_t>(got);
+}
+
+std::int64_t InputFile::read(void* buffer, std::size_t size) {
+  if (standardInput_) return fillFromStandardInput(buffer, size);
+  for (;;) {
+    pollUserBreak();
+    const ssize_t got = ::read(static_cast<int>(handle_), buffer, size);
+    if (got >= 0) return got;
+    if (errno != EINTR) return -1;
+  }
 }
 
 void InputFile::close() {

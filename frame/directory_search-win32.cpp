@@ -3,12 +3,14 @@
 // and every path may be long; names are handed on in UTF-8.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "directory_prefix.h"
 #include "name_list.h"
 #include "name_match.h"
 #include "platform.h"
+#include "platform_shared.h"
 #include "platform_test_hooks.h"
 #include "wide_text-win32.h"
 
@@ -38,15 +40,17 @@ std::wstring longDirectory(std::string_view directory) {
   return full;
 }
 
-// The path a search takes: the ordinary form while it is short enough, since the search's rule
-// that a final dot also finds the names without one holds there.
-std::wstring searchPath(std::string_view path) {
+// The path a wildcard's search takes: the ordinary form while the absolute path is short enough
+// for it, since the search's rule that a final dot also finds the names without one holds
+// there; else the `\\?\` form of the directory (longForm, made once) with the pattern.
+std::wstring searchPath(std::string_view path, const std::wstring& longForm) {
   // Room left for the 8.3 name that a directory's own path must leave.
   constexpr std::size_t kOrdinaryLength = MAX_PATH - 12;
-  std::wstring wide = widen(path);
-  if (wide.size() < kOrdinaryLength) return wide;
   const std::string_view directory = directoryPrefix(path);
-  return longDirectory(directory) + widen(path.substr(directory.size()));
+  const std::wstring pattern = widen(path.substr(directory.size()));
+  // The `\\?\` that longForm begins with is no part of the absolute path's length.
+  if (longForm.size() - 4 + pattern.size() < kOrdinaryLength) return widen(path);
+  return longForm + pattern;
 }
 
 bool isOrdinaryFile(DWORD attributes) {
@@ -82,19 +86,12 @@ bool directoryIsThere(std::string_view directory) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// True when names holds name already.
-bool holds(const NameList& names, std::string_view name) {
-  for (NameList::Entry e = names.first(); e != NameList::kEnd; e = names.next(e)) {
-    if (names.name(e) == name) return true;
-  }
-  return false;
-}
-
 // Adds the ordinary files that one search of spec finds to names, in the directory's order;
-// every name handed on must match keep, where keep is given. A name that one search of a few
-// found before (names held there are few) is not added again, when so asked.
-SearchResult searchInto(const std::wstring& spec, std::string_view directory,
-                        const NamePattern* keep, bool addedOnce, NameList& names) {
+// every name handed on must match keep, where keep is given.
+using Keep = std::function<bool(const WIN32_FIND_DATAW& found, std::string_view name)>;
+
+SearchResult searchInto(const std::wstring& spec, std::string_view directory, const Keep& keep,
+                        NameList& names) {
   WIN32_FIND_DATAW found;
   HANDLE search = entryMayBeRead() ? FindFirstFileW(spec.c_str(), &found) : INVALID_HANDLE_VALUE;
   if (search == INVALID_HANDLE_VALUE) {
@@ -114,8 +111,7 @@ SearchResult searchInto(const std::wstring& spec, std::string_view directory,
     pollUserBreak();
     const std::string name = narrow(found.cFileName);
     if (isOrdinaryFile(found.dwFileAttributes) && !namesADevice(name) &&
-        name.size() <= NamePattern::kMaxNameLength && (keep == nullptr || keep->matches(name)) &&
-        (!addedOnce || !holds(names, name))) {
+        name.size() <= NamePattern::kMaxNameLength && (!keep || keep(found, name))) {
       names.add(name, false);
     }
     if (!entryMayBeRead()) {
@@ -164,26 +160,46 @@ SearchResult DirectorySearch::findFirst(std::string_view filespec) {
   state_ = std::make_unique<State>(directory);
   const std::string_view pattern = filespec.substr(directory.size());
   const NamePattern rule(pattern);
+  // The system takes `<`, `>` and `"` in a name for wildcards of its own, which no filespec
+  // means: such a name is no file's.
+  if (pattern.find_first_of("<>\"") != std::string_view::npos) return SearchResult::noMoreFiles;
   SearchResult result;
   if (rule.isPlainName()) {
     // The ordinary form drops a final dot or blank, and only while the path is short: a plain
-    // name is looked up as written, in the form that keeps it, at every length; a final dot
-    // also finds the name without it, when that holds no dot.
-    result = searchInto(state_->directory.longForm + widen(pattern), directory, nullptr, false,
-                        state_->names);
+    // name is looked up as written, in the form that keeps it, at every length. The system's
+    // search in that form drops a final dot all the same (Wine's does), so every hit is held to
+    // the name's own rule; and a final dot also finds the name without it, when that holds no
+    // dot, by one search of both, so that they come in the directory's order.
     const std::string_view dotless = pattern.substr(0, pattern.size() - 1);
-    if (result != SearchResult::directoryNotFound && pattern.size() > 1 && pattern.back() == '.' &&
-        dotless.find('.') == std::string_view::npos) {
-      const SearchResult more = searchInto(state_->directory.longForm + widen(dotless), directory,
-                                           nullptr, true, state_->names);
-      if (more != SearchResult::noMoreFiles) result = more;
-    }
+    const bool withDotless =
+        pattern.size() > 1 && pattern.back() == '.' && dotless.find('.') == std::string_view::npos;
+    const std::wstring asWritten = widen(pattern);
+    const std::wstring withoutDot = widen(dotless);
+    // Case as the system folds it, beyond ASCII too.
+    const auto same = [](const wchar_t* a, const std::wstring& b) {
+      return CompareStringOrdinal(a, -1, b.c_str(), static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+    };
+    // A name typed in its short 8.3 form is its file's own name as well.
+    const Keep ownRule = [&](const WIN32_FIND_DATAW& found, std::string_view) {
+      for (const wchar_t* name : {found.cFileName, found.cAlternateFileName}) {
+        if (name[0] != L'\0' &&
+            (same(name, asWritten) || (withDotless && same(name, withoutDot)))) {
+          return true;
+        }
+      }
+      return false;
+    };
+    const std::wstring spec = withDotless ? withoutDot + L"*" : asWritten;
+    result = searchInto(state_->directory.longForm + spec, directory, ownRule, state_->names);
   } else {
     // A search that drops a final dot (Wine's) would take `*.` for `*`: the pattern's own rule
     // keeps what the Windows search means, the names without a dot.
     const bool finalDot = !pattern.empty() && pattern.back() == '.';
-    result = searchInto(searchPath(filespec), directory, finalDot ? &rule : nullptr, false,
-                        state_->names);
+    const Keep patternRule = [&rule](const WIN32_FIND_DATAW&, std::string_view name) {
+      return rule.matches(name);
+    };
+    result = searchInto(searchPath(filespec, state_->directory.longForm), directory,
+                        finalDot ? patternRule : Keep(), state_->names);
   }
   if (result == SearchResult::directoryNotFound) return result;
   state_->next = state_->names.first();
@@ -199,6 +215,17 @@ SearchResult DirectorySearch::findNext() {
 
 const FoundFile& DirectorySearch::found() const {
   return state_->found;
+}
+
+// A pipe whose writer has gone is at its end.
+std::int64_t shared::readStandardInputOnce(std::intptr_t handle, void* buffer, std::size_t size) {
+  pollUserBreak();
+  const DWORD want = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+  DWORD part = 0;
+  if (!ReadFile(reinterpret_cast<HANDLE>(handle), buffer, want, &part, nullptr)) {
+    return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+  }
+  return part;
 }
 
 bool InputFile::open(const FoundFile& found) {
@@ -231,31 +258,12 @@ bool InputFile::open(const FoundFile& found) {
 }
 
 std::int64_t InputFile::read(void* buffer, std::size_t size) {
+  if (standardInput_) return fillFromStandardInput(buffer, size);
   const DWORD want = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
-  if (!standardInput_) {
-    pollUserBreak();
-    DWORD got = 0;
-    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, want, &got, nullptr)) {
-      return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
-    }
-    return got;
-  }
-  // A pipe or a console gives what it has: the request is filled by as many reads as it takes,
-  // and no byte beyond it is taken, so that the next opening reads on from there. A pipe whose
-  // writer has gone is at its end; once the end is read, a console is not asked again in this
-  // opening.
+  pollUserBreak();
   DWORD got = 0;
-  while (got < want && !ended_) {
-    pollUserBreak();
-    DWORD part = 0;
-    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), static_cast<char*>(buffer) + got, want - got,
-                  &part, nullptr)) {
-      if (GetLastError() != ERROR_BROKEN_PIPE) return -1;
-      ended_ = true;
-    } else if (part == 0) {
-      ended_ = true;
-    }
-    got += part;
+  if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, want, &got, nullptr)) {
+    return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
   }
   return got;
 }

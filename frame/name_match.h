@@ -6,10 +6,11 @@
 #include <string_view>
 #include <vector>
 
-/// A pattern read once and matched against many names: `*` any run of bytes, `?` any one
-/// character (a well-formed UTF-8 sequence, else a single byte), every other byte itself, ASCII
-/// case ignored; a run of `?` before a `.` or at the end may match fewer characters, and a final
-/// `.*`, or a final `.`, also lets the rest match a name without a dot.
+/// A pattern read once and matched against many names, by characters (a well-formed UTF-8
+/// sequence, else a single byte; utf8_sequence.h), on both sides: `*` any run of characters, `?`
+/// any one character, every other character itself, ASCII case ignored; a run of `?` before a
+/// `.` or at the end may match fewer characters, and a final `.*`, or a final `.`, also lets the
+/// rest match a name without a dot.
 class NamePattern {
  public:
   /// The longest name that can match, and so the longest that either system's search keeps; no
@@ -19,8 +20,9 @@ class NamePattern {
   /// Reads pattern; the pattern text need not outlive this object.
   explicit NamePattern(std::string_view pattern);
 
-  /// True when name matches; allocates nothing and takes at most (pattern length) x (name
-  /// length + 1) steps, which are added to *steps when steps is given.
+  /// True when name matches; allocates nothing and takes at most (pattern length + 2) x (name
+  /// length + 1) steps (one pass tells the name's characters apart), which are added to *steps
+  /// when steps is given.
   bool matches(std::string_view name, std::size_t* steps = nullptr) const;
 
   /// True when the pattern holds no wildcard, so that only one name, in any case, can match
@@ -31,8 +33,8 @@ class NamePattern {
   enum class Kind : std::uint8_t { star, character, anyRun, optionalRun };
   struct Token {
     Kind kind;
-    char character;        // folded, for Kind::character
-    std::uint32_t length;  // the run's `?` count, for the two runs
+    char character[4];     // folded, for Kind::character
+    std::uint32_t length;  // the character's bytes, or the run's `?` count for the two runs
   };
 
   std::vector<Token> tokens_;

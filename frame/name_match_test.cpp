@@ -95,11 +95,36 @@ const Case kCases[] = {
     {"a?z", "a\xf8\x88\x80\x80\x80z", false},  // a five-byte form
     {"a?z", "a\x80z", true},
     {"a??z", "a\xbf\x80z", true},
-    // `*` and the other characters still go by bytes: a star may stop inside a sequence, and
-    // a `?` there takes the continuation byte alone.
-    {"*\xa9.txt", "caf\xc3\xa9.txt", true},
-    {"caf\xc3?.txt", "caf\xc3\xa9.txt", true},
-    {"*?\xa9.txt", "caf\xc3\xa9.txt", false},  // at its start, é is taken whole, never cut
+    // `*` takes whole characters too, and so does every other part of a pattern: nothing
+    // stops inside a sequence, and a pattern byte of no valid sequence matches only that byte
+    // standing alone in the name.
+    {"*\xa9.txt", "caf\xc3\xa9.txt", false},
+    {"caf\xc3?.txt", "caf\xc3\xa9.txt", false},
+    {"*?\xa9.txt", "caf\xc3\xa9.txt", false},
+    {"*\xa9.txt", "\xa9.txt", true},  // a stray continuation byte alone matches itself
+    {"*\xa9.txt", "x\xc3\xa9.txt", false},
+    {"\xe6\x97*", "\xe6\x97\xa5\xe6\x9c\xac.txt", false},
+    {"\xe6\x97*", "\xe6\x97z", true},  // a sequence cut short is two bytes alone, on both sides
+    {"\xc3?.txt", "\xc3z.txt", true},
+    {"*??X.txt", "\xe6\x97\xa5X.txt", false},  // one character before the X, not two
+    {"*?X.txt", "\xe6\x97\xa5X.txt", true},
+    {"a*??b.txt",
+     "a\xe6\x97\xa5"
+     "b.txt",
+     false},
+    {"a*?b.txt",
+     "a\xe6\x97\xa5"
+     "b.txt",
+     true},
+    {"*???X.txt", "\xf0\x9f\x98\x80X.txt", false},
+    {"*??*", "\xe6\x97\xa5", false},
+    {"*??*", "\xe6\x97\xa5\xe6\x9c\xac", true},
+    {"*\xe6\x9c\xac.txt", "\xe6\x97\xa5\xe6\x9c\xac.txt", true},  // a literal character whole
+    {"\xe6\x97\xa5*", "\xe6\x97\xa5\xe6\x9c\xac.txt", true},
+    {"*\xa5\xe6\x9c\xac.txt", "\xe6\x97\xa5\xe6\x9c\xac.txt", false},
+    {"*\xc3\xa9.TXT", "CAF\xc3\xa9.txt", true},
+    {"*\x80", "x\xc3\x80", false},  // the name's last character is \xc3\x80 whole
+    {"*\x80", "x\xc3\x80\x80", true},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -127,13 +152,13 @@ TEST(NameMatchCost, StaysWithinPatternTimesNameLength) {
       const NamePattern pattern(text);
       std::size_t steps = 0;
       pattern.matches(name, &steps);
-      EXPECT_LE(steps, (text.size() + 1) * (name.size() + 1)) << text.substr(0, 20);
+      EXPECT_LE(steps, (text.size() + 2) * (name.size() + 1)) << text.substr(0, 20);
       EXPECT_GT(steps, 0U);
     }
   }
   std::size_t steps = 0;
   EXPECT_TRUE(NamePattern(std::string(40000, '?')).matches("short", &steps));
-  EXPECT_LE(steps, 6U * 2);  // one run: a single spread over the name
+  EXPECT_LE(steps, 6U * 2);  // one run: the characters told apart, one spread over the name
 }
 
 TEST(NameMatchCost, PlainNamesAreKnownAsSuch) {

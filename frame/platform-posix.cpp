@@ -1,4 +1,5 @@
 // The platform services on Linux and other POSIX systems.
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -36,6 +37,29 @@ void onInterrupt(int) {
   breakPending = 1;
 }
 
+// A standard descriptor left closed by the caller would be the next one the run opens: a listed
+// directory read as `-`, a kept one written as standard output. Each one closed is taken by
+// /dev/null opened for the other direction, so that reading a closed input and writing a closed
+// output still fail as they did.
+void holdStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    int result;
+    do {
+      result = fcntl(fd, F_GETFD);
+    } while (result < 0 && errno == EINTR);
+    if (result >= 0 || errno != EBADF) continue;
+    int held;
+    do {
+      held = open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    } while (held < 0 && errno == EINTR);
+    // The lower ones are open by now, so /dev/null lands on fd itself.
+    if (held > fd) {
+      dup2(held, fd);
+      close(held);
+    }
+  }
+}
+
 }  // namespace
 
 bool shared::userBreakArrived() {
@@ -43,6 +67,7 @@ bool shared::userBreakArrived() {
 }
 
 void start(int argc, char** argv, void (*onUserBreak)()) {
+  holdStandardDescriptors();
   shared::commandArgumentList.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
   shared::userBreakAction = onUserBreak;
   // A closed pipe must not kill the program: it ends the run with the program's own exit code.

@@ -170,6 +170,12 @@ class InputFile {
   /// Reads up to size bytes, fewer only at the end of the file: from a file in one request, from
   /// standard input in as many as it takes, and no byte more; 0 at the end, -1 when reading fails.
   std::int64_t read(void* buffer, std::size_t size);
+  /// Reads up to size bytes, at least one unless at the end: from standard input only what one
+  /// request gives, without waiting for more; from a file as read does.
+  std::int64_t readSome(void* buffer, std::size_t size);
+  /// Standard input only: keeps bytes read but not used, so that its next read, in this opening
+  /// or a later one, takes them first, before anything more is read.
+  void giveBack(const void* data, std::size_t size);
   /// Closes the file if it is open; standard input is only let go.
   void close();
   /// True when the last open failed only because the system had no descriptor left, and the
@@ -177,6 +183,9 @@ class InputFile {
   static bool lastOpenLackedDescriptor();
 
  private:
+  // Standard input's request filled by as many reads as it takes, the kept bytes first.
+  std::int64_t fillFromStandardInput(void* buffer, std::size_t size);
+
   std::intptr_t handle_ = -1;
   bool standardInput_ = false;
   bool ended_ = false;  // standard input has given its end in this opening

@@ -1,5 +1,8 @@
 #include "page_count.h"
 
+#include <cstring>
+#include <vector>
+
 #include "line_scanner.h"
 #include "page_report.h"
 #include "utf16_text.h"
@@ -59,23 +62,65 @@ void PageCounter::finish() {
   }
 }
 
+namespace {
+
+// The next bytes of the file, what standard input has at hand among them; the first read has
+// at least two unless the text is shorter, so that a byte order mark is seen whole.
+std::int64_t readBlock(platform::InputFile& in, std::uint8_t* block, bool first) {
+  std::int64_t got = in.readSome(block, PageRun::kBlockSize);
+  if (first && got == 1) {
+    const std::int64_t more = in.readSome(block + 1, PageRun::kBlockSize - 1);
+    got = more < 0 ? more : got + more;
+  }
+  return got;
+}
+
+// The bytes of standard input read past the Ctrl-Z that ended the text, in the block of line
+// bytes that held it (size of them, from got bytes read), given back. In UTF-16 each line byte
+// is a unit, and every unit after the Ctrl-Z's is whole: its bytes end 2 bytes apart, up to the
+// last one the stream did not keep for a unit still cut.
+void giveBackAfterCtrlZ(PageRun& run, Utf16Units* units, const std::vector<std::uint8_t>& raw,
+                        std::size_t size, std::int64_t got) {
+  const auto* end = static_cast<const std::uint8_t*>(std::memchr(run.block, 0x1A, size));
+  if (end == nullptr) return;
+  const auto index = static_cast<std::size_t>(end - run.block);
+  const auto read = static_cast<std::size_t>(got);
+  if (units == nullptr) {
+    run.textFile.giveBack(end + 1, read - index - 1);
+    return;
+  }
+  const std::size_t cut = units->finish(run.block) > 0 ? 1 : 0;
+  const std::size_t after = read - cut - 2 * (size - 1 - index);
+  run.textFile.giveBack(raw.data() + after, read - after);
+}
+
+}  // namespace
+
 void countFile(Frame& frame, PageRun& run, const platform::FoundFile& file) {
   if (!run.textFile.open(file)) failUnreadableFile(frame);
   run.filePages = 0;
   ++run.totalFiles;
   ++run.subTotalFiles;
 
+  // Standard input is read no further than its Ctrl-Z: what came after it is given back, for a
+  // later `-` to read on from there.
+  const bool standardInput = file.directory() == nullptr;
   LineScanner lines(run.lineFeedsEndLines);
   PageCounter counter(run);
   Utf16Units units;
-  bool utf16 = false;  // under /U, text that begins with a UTF-16 byte order mark
+  std::vector<std::uint8_t> raw;  // standard input in UTF-16: the bytes before their units
+  bool utf16 = false;             // under /U, text that begins with a UTF-16 byte order mark
   for (bool first = true;; first = false) {
-    const std::int64_t got = run.textFile.read(run.block, PageRun::kBlockSize);
+    const std::int64_t got = readBlock(run.textFile, run.block, first);
     if (got < 0) failUnreadableFile(frame);
     std::size_t size = static_cast<std::size_t>(got);
     if (first) utf16 = run.lineFeedsEndLines && units.beginsWithMark(run.block, size);
+    if (utf16 && standardInput) raw.assign(run.block, run.block + size);
     if (utf16) size = got == 0 ? units.finish(run.block) : units.toLineBytes(run.block, size);
-    if (size > 0 && !lines.feed(run.block, size, counter)) break;
+    if (size > 0 && !lines.feed(run.block, size, counter)) {
+      if (standardInput) giveBackAfterCtrlZ(run, utf16 ? &units : nullptr, raw, size, got);
+      break;
+    }
     if (got == 0) break;
   }
   lines.finish(counter);

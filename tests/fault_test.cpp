@@ -779,6 +779,142 @@ TEST_F(InterruptedCall, IsMadeAgainAndABreakThereEndsTheRunWithNoFalseError) {
   }
 }
 
+// The probe of standard input for `-`, and every other fcntl of the run, failed once by EINTR:
+// the count is the same.
+TEST_F(InterruptedCall, TheProbeOfStandardInputIsMadeAgain) {
+  RunOptions options;
+  options.inputFrom = InputFrom::file;
+  options.input = "s\f\r\ns\r\n";
+  const std::string report = counted("-", 2);
+  const std::vector<std::string> args = {programPath("pagomet"), "-"};
+  const auto traced = [&args](std::vector<std::string> options) {
+    options.insert(options.end(), args.begin(), args.end());
+    return options;
+  };
+  char name[] = "/tmp/traced_XXXXXX";
+  const int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  ASSERT_EQ(run(kStrace, traced({"-qq", "-o", name, "-e", "trace=fcntl"}), {}, options).exitCode,
+            0);
+  std::ifstream in(name);
+  int calls = 0;
+  bool probed = false;
+  for (std::string line; std::getline(in, line);) {
+    calls += line.rfind("fcntl(", 0) == 0 ? 1 : 0;
+    probed = probed || line.rfind("fcntl(0, F_GETFD", 0) == 0;
+  }
+  unlink(name);
+  ASSERT_TRUE(probed) << "standard input is not probed";
+  for (int at = 1; at <= calls; ++at) {
+    SCOPED_TRACE("fcntl:when=" + std::to_string(at));
+    const Result once = run(kStrace,
+                            traced({"-qq", "-o", "/dev/null", "-e",
+                                    "inject=fcntl:error=EINTR:when=" + std::to_string(at)}),
+                            {}, options);
+    EXPECT_EQ(once.output, kPagometBanner + report);
+    EXPECT_EQ(once.exitCode, 0);
+    EXPECT_EQ(once.errors, "");
+  }
+}
+
+// Standard input, output or error closed by the caller: nothing the run opens lands on 0, 1 or
+// 2 (each is /dev/null, opened the other way), so a closed input still cannot be read, a closed
+// output still fails as a write error, and a closed error changes nothing.
+TEST(ClosedStandardDescriptor, IsHeldSoThatNothingTheRunOpensLandsThere) {
+  if (onWindows()) GTEST_SKIP() << "descriptors of this system";
+  if (const std::string why = whyStraceCannotRun(); !why.empty()) GTEST_SKIP() << why;
+#if defined(E2E_SANITIZED)
+  GTEST_SKIP() << "the sanitizers' runtime opens files of its own";
+#endif
+#if defined(E2E_DYNAMIC_PROGRAMS)
+  GTEST_SKIP() << "the dynamic loader opens the libraries on the lowest descriptors";
+#endif
+  // A wildcard keeps alpha open; `-`, on the left, is read after it.
+  const std::vector<Fixture> files = {{"alpha/A.TXT", "a\r\n"}, {"alpha/B.TXT", "b\r\n"}};
+  const std::string counts = counted("alpha/A.TXT") + counted("alpha/B.TXT");
+  const struct {
+    int fd;
+    std::string output;
+    std::string errors;
+    int exitCode;
+  } rows[] = {
+      {0, kPagometBanner + counts + lines({"E r r o r -- File \"-\" cannot be read!"}), "", 1},
+      {1, "", "pagomet: write error: Bad file descriptor\n", 1},
+      {2, kPagometBanner + counts + counted("-") + total(3, 3), "", 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE("descriptor " + std::to_string(row.fd) + " closed");
+    const std::string redirect = std::to_string(row.fd) + "<&-";
+    char name[] = "/tmp/traced_XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    RunOptions options;
+    options.inputFrom = InputFrom::file;
+    options.input = "s\r\n";
+    const Result result = run(kStrace,
+                              {"-qq", "-o", name, "-e", "trace=openat,execve", "/bin/sh", "-c",
+                               "exec \"$0\" - 'alpha/*.TXT' " + redirect, programPath("pagomet")},
+                              files, options);
+    EXPECT_EQ(result.output, row.output);
+    EXPECT_EQ(result.errors, row.errors);
+    EXPECT_EQ(result.exitCode, row.exitCode);
+    std::ifstream in(name);
+    std::vector<std::string> opened;  // by the program, after the shell gave way to it
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("execve(", 0) == 0) opened.clear();
+      if (line.rfind("openat(", 0) == 0) opened.push_back(line);
+    }
+    unlink(name);
+    ASSERT_FALSE(opened.empty());
+    const std::regex low(R"(= [012]$)");
+    for (const std::string& line : opened) {
+      if (std::regex_search(line, low)) {
+        EXPECT_NE(line.find("\"/dev/null\""), std::string::npos) << line;
+      }
+    }
+    EXPECT_NE(std::count_if(opened.begin(), opened.end(),
+                            [&low](const std::string& line) {
+                              return std::regex_search(line, low) &&
+                                     line.find("/dev/null") != std::string::npos;
+                            }),
+              0)
+        << "the closed descriptor is not taken";
+  }
+}
+
+// The system's memory running out while a directory is opened or listed, at each call that can
+// say so (the opening, the copy of its descriptor and fdopendir's checks, the reads of its
+// entries): the run ends as for any memory that runs out, not with a missing directory.
+TEST_F(InterruptedCall, NoMemoryWhileADirectoryIsListedIsNotEnoughMemory) {
+  for (const std::string call : {"openat", "fcntl", "getdents64"}) {
+    SCOPED_TRACE(call);
+    const Result result = run(kStrace,
+                              {"-qq", "-o", "/dev/null", "-e", "inject=" + call + ":error=ENOMEM",
+                               programPath("pagomet"), "alpha/*.TXT"},
+                              kFiles);
+    EXPECT_EQ(result.output, kPagometBanner + lines({"E r r o r -- Not enough memory!"}));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.errors, "");
+  }
+}
+
+// pagomet reads standard input no further than its Ctrl-Z, so it waits for nothing beyond: a
+// writer that keeps the pipe open after the Ctrl-Z does not hold the run (the watchdog's 60 s
+// are only there to end a run that waits; one that does not ends at once).
+TEST(StandardInputCtrlZ, EndsTheReadingWithoutWaitingForTheWriter) {
+  if (onWindows()) GTEST_SKIP() << "a shell of this system starts the program";
+  if (emulated()) GTEST_SKIP() << "the shell cannot start a program of another processor";
+  const std::string script =
+      "mkfifo in || exit 99; (printf 'a\\r\\n\\032b\\r\\n\\032'; exec sleep 120) > in "
+      "2>/dev/null & writer=$!; timeout 60 \"$0\" - - < in; status=$?; kill $writer; exit $status";
+  const Result result = run("/bin/sh", {"-c", script, programPath("pagomet")}, {});
+  EXPECT_EQ(result.output, kPagometBanner + counted("-") + counted("-") + total(2, 2));
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.errors, "");
+}
+
 // True when a child of this test can become nobody, as a row run as an ordinary user does.
 bool canBecomeNobody() {
   const pid_t child = fork();
@@ -801,8 +937,10 @@ TEST(UnlistableDirectory, PlainNameIsOpenedAsTypedAndAWildcardFindsNoDirectory) 
   // The directory's owner could read it whatever its mode: the run must be another user's.
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the programs as nobody";
   if (!canBecomeNobody()) GTEST_SKIP() << "root here cannot become nobody";
-  const std::vector<Fixture> files = {
-      {"noread/N.TXT", "n\r\n"}, {"noread/M.", "m\f\r\nm\r\n"}, {"noread/SUB/", ""}};
+  const std::vector<Fixture> files = {{"noread/N.TXT", "n\r\n"},
+                                      {"noread/M.", "m\f\r\nm\r\n"},
+                                      {"noread/SUB/", ""},
+                                      {"noread/Q*.TXT", "q\r\n"}};
   RunOptions options;
   options.unprivileged = true;
   options.prepare = [](const fs::path& work) {
@@ -827,6 +965,9 @@ TEST(UnlistableDirectory, PlainNameIsOpenedAsTypedAndAWildcardFindsNoDirectory) 
        counted("noread/N.TXT") + lines({"E r r o r -- Directory not found!"}),
        1},
       {{"noread/N?TXT"}, lines({"E r r o r -- Directory not found!"}), 1},
+      // ... unless it is the name of an ordinary file as written, which names that file.
+      {{"noread/Q*.TXT"}, counted("noread/Q*.TXT"), 0},
+      {{"noread/q*.TXT"}, lines({"E r r o r -- Directory not found!"}), 1},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.args.back());

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string_view>
 
 #include "banners.h"
@@ -60,6 +61,19 @@ const std::vector<Fixture> kCharacterFiles = {
     {"b\xc3z", "d\r\n"},
 };
 
+// Names whose characters a star could once cut: three bytes, four, two, and a lone continuation
+// byte beside a plain letter.
+const std::vector<Fixture> kWholeCharacterFiles = {
+    {"\xe6\x97\xa5X.txt", "j\r\n"},
+    {"a\xe6\x97\xa5"
+     "b.txt",
+     "a\r\n"},
+    {"\xf0\x9f\x98\x80X.txt", "e\r\n"},
+    {"\xe6\x97\xa5\xe6\x9c\xac.txt", "n\r\n"},
+    {"\xc3\xa9.txt", "c\r\n"},
+    {"x\xa9.txt", "b\r\n"},
+};
+
 // Names and folders with blanks, as today's systems give them.
 const std::vector<Fixture> kBlankFiles = {
     {"My Letter.txt", "l\r\n"},
@@ -70,6 +84,19 @@ const std::vector<Fixture> kBlankFiles = {
 
 // Names that end in a dot and in a blank.
 const std::vector<Fixture> kOddEndFiles = {{"x.", "x\r\n"}, {"y ", "y\f\r\ny\r\n"}};
+
+// Names that hold wildcards beside the names those would match, as find or the shell hands them.
+const std::vector<Fixture> kWildcardNameFiles = {
+    {"a*b.txt", "s\r\n"},   {"axxb.txt", "x\r\n"}, {"what?.txt", "q\r\n"},
+    {"whatX.txt", "w\r\n"}, {"c.txt", "c\r\n"},    {"A.TXT", "A\r\n"},
+    {"a.txt", "a\r\n"},     {"NOTES", "n\r\n"},    {"NOTES.", "d\r\n"},
+    {"*", "*\r\n"},         {"x*/", ""},           {"x*y", "y\r\n"},
+};
+
+// A relative path of 241 characters, below the ordinary form's 248, whose full path, in the
+// run's directory, passes 260.
+const std::string kNearLimitDirectory =
+    std::string(100, 'g') + "/" + std::string(100, 'h') + "/" + std::string(38, 'i') + "/";
 
 // A path of more than 300 characters: three directories of 100.
 const std::string kLongDirectory =
@@ -314,6 +341,72 @@ INSTANTIATE_TEST_SUITE_P(
              kPagometBanner + counted("b\xc3z"),
              0,
              {.systems = Systems::linuxOnly}},
+        // Every part of a pattern takes whole characters: a star never stops inside one, and a
+        // pattern byte of no valid sequence matches only that byte standing alone.
+        Case{"StarTakesWholeCharactersBeforeQuestionMarks",
+             {"*??X.txt", "a*?b.txt"},
+             kWholeCharacterFiles,
+             kPagometBanner +
+                 counted("a\xe6\x97\xa5"
+                         "b.txt") +
+                 lines({"E r r o r -- File \"*??X.txt\" not found!"}),
+             1,
+             {.systems = Systems::linuxOnly}},
+        Case{"StarThenOneQuestionMarkFindsACharacterOfAnyLength",
+             {"*?X.txt"},
+             kWholeCharacterFiles,
+             kPagometBanner + counted("\xe6\x97\xa5X.txt") + counted("\xf0\x9f\x98\x80X.txt") +
+                 total(2, 2),
+             0,
+             {.systems = Systems::linuxOnly}},
+        Case{"PartOfASequenceInThePatternFindsNoWholeCharacter",
+             {"\xe6\x97*"},
+             kWholeCharacterFiles,
+             kPagometBanner + lines({"E r r o r -- File \"\xe6\x97*\" not found!"}),
+             1,
+             {.systems = Systems::linuxOnly}},
+        Case{"ContinuationByteInThePatternFindsItAlone",
+             {"*\xa9.txt"},
+             kWholeCharacterFiles,
+             kPagometBanner + counted("x\xa9.txt"),
+             0,
+             {.systems = Systems::linuxOnly}},
+        // A filespec that is, byte for byte, the name of an ordinary file names that file
+        // alone, wildcards or not; any other is a pattern as before.
+        Case{"NamesAsFindHandsThemOverCountOnce",
+             {"a*b.txt", "axxb.txt", "what?.txt", "whatX.txt", "c.txt"},
+             kWildcardNameFiles,
+             kPagometBanner + counted("c.txt") + counted("whatX.txt") + counted("what?.txt") +
+                 counted("axxb.txt") + counted("a*b.txt") + total(5, 5),
+             0,
+             {.systems = Systems::linuxOnly}},
+        Case{"WildcardThatNamesNoFileIsAPattern",
+             {"a*.txt", "what?.TXT"},
+             kWildcardNameFiles,
+             kPagometBanner + counted("what?.txt") + counted("whatX.txt") + counted("A.TXT") +
+                 counted("a*b.txt") + counted("a.txt") + counted("axxb.txt") + total(6, 6),
+             0,
+             {.systems = Systems::linuxOnly}},
+        Case{"PlainNameAsWrittenNamesThatFileAlone",
+             {"A.TXT", "a.Txt", "NOTES."},
+             kWildcardNameFiles,
+             kPagometBanner + counted("NOTES.") + counted("A.TXT") + counted("a.txt") +
+                 counted("A.TXT") + total(4, 4),
+             0,
+             {.systems = Systems::linuxOnly}},
+        Case{"AFileNamedStarIsAllThatStarFinds",
+             {"*"},
+             kWildcardNameFiles,
+             kPagometBanner + counted("*"),
+             0,
+             {.systems = Systems::linuxOnly}},
+        // Only an ordinary file is named so: a directory of that name leaves the pattern.
+        Case{"ADirectoryNamedLikeTheWildcardLeavesAPattern",
+             {"x*"},
+             kWildcardNameFiles,
+             kPagometBanner + counted("x*y"),
+             0,
+             {.systems = Systems::linuxOnly}},
         Case{"PathOfMoreThan260Characters",
              {kLongDirectory + "*.TXT", kLongDirectory + "notes.txt"},
              {{kLongDirectory + "NOTES.TXT", "n\r\n"}},
@@ -351,6 +444,38 @@ INSTANTIATE_TEST_SUITE_P(
              kFiles,
              kPagometBanner + lines({"E r r o r -- You must specify a filespec!"}),
              1},
+        // The system's search in the form that keeps a final dot drops it all the same (Wine's
+        // does), and takes `<`, `>` and `"` for wildcards of its own: a plain name's hits are
+        // held to its own rule, and those characters find nothing.
+        Case{"FinalDotFindsNoNameThatHasADotAlready",
+             {"A.TXT."},
+             kFiles,
+             kPagometBanner + lines({"E r r o r -- File \"A.TXT.\" not found!"}),
+             1,
+             {.systems = Systems::windowsOnly}},
+        Case{"GreaterThanInANameFindsNothing",
+             {"A.TX>"},
+             kFiles,
+             kPagometBanner + lines({"E r r o r -- File \"A.TX>\" not found!"}),
+             1},
+        Case{"LessThanInANameFindsNothing",
+             {"A.T<"},
+             kFiles,
+             kPagometBanner + lines({"E r r o r -- File \"A.T<\" not found!"}),
+             1},
+        Case{"DoubleQuoteInANameFindsNothing",
+             {"A\"TXT"},
+             kFiles,
+             kPagometBanner + lines({"E r r o r -- File \"A\"TXT\" not found!"}),
+             1},
+        // A relative pattern shorter than the ordinary form's limit, in a folder whose full path
+        // passes it: searched by its absolute path, as the plain name beside it is.
+        Case{"RelativePatternWhoseFullPathPassesTheShortLimit",
+             {kNearLimitDirectory + "n*.TXT", kNearLimitDirectory + "notes.txt"},
+             {{kNearLimitDirectory + "NOTES.TXT", "n\r\n"}},
+             kPagometBanner + counted(kNearLimitDirectory + "NOTES.TXT") +
+                 counted(kNearLimitDirectory + "NOTES.TXT") + total(2, 2),
+             0},
         Case{"AbsolutePathIsASwitchOnWindows",
              {"A.TXT", kWorkDirectory + "/B.TXT"},
              kFiles,
@@ -443,8 +568,15 @@ INSTANTIATE_TEST_SUITE_P(
              1},
         // The name with its final dot and the one without are found separately, yet handed on
         // in byte order as one set of case variants.
+        // (Typed as the name of one of them, it names that file alone.)
         Case{"PlainNameAndItsDotlessVariantInByteOrder",
              {"a."},
+             {{"A", "x\r\n"}, {"a.", "y\r\n"}, {"B", "b\r\n"}},
+             kPagometBanner + counted("a."),
+             0,
+             {.systems = Systems::linuxOnly}},
+        Case{"PlainNameInAnotherCaseAndItsDotlessVariantInByteOrder",
+             {"A."},
              {{"A", "x\r\n"}, {"a.", "y\r\n"}, {"B", "b\r\n"}},
              kPagometBanner + counted("A") + counted("a.") + total(2, 2),
              0,
@@ -476,7 +608,20 @@ std::vector<Case> oddEndRows() {
                     files,
                     kPagometBanner + counted(at + "x") + counted(at + "x.", 2) + total(3, 2),
                     0,
-                    {.anyOrderOnWindows = true}});
+                    {.systems = Systems::windowsOnly, .anyOrderOnWindows = true}});
+    // On Linux the name as written names that file alone; in another case it is a pattern.
+    rows.push_back({"NameEndingInADotAsWrittenNamesThatFileAlone" + where,
+                    {at + "x."},
+                    files,
+                    kPagometBanner + counted(at + "x.", 2),
+                    0,
+                    {.systems = Systems::linuxOnly}});
+    rows.push_back({"NameEndingInADotInAnotherCaseAlsoFindsTheNameWithoutIt" + where,
+                    {at + "X."},
+                    files,
+                    kPagometBanner + counted(at + "x") + counted(at + "x.", 2) + total(3, 2),
+                    0,
+                    {.systems = Systems::linuxOnly}});
     rows.push_back({"NameWithoutADotFindsNoNameWithOne" + where,
                     {at + "x"},
                     files,
@@ -685,6 +830,45 @@ TEST(WindowsSearch, SystemFilesNeverMatch) {
   const Result all = run(programPath("pagomet"), {"*.TXT"}, files, options);
   EXPECT_EQ(all.output, kPagometBanner + counted("PLAIN.TXT"));
   EXPECT_EQ(all.exitCode, 0);
+}
+
+// A name that holds a wildcard is judged as the search judges a match, after its symbolic link:
+// a link to an ordinary file names that file alone; a dangling one leaves the pattern.
+TEST(NamesAsWritten, ALinkIsJudgedByWhatItLeadsTo) {
+  if (onWindows()) GTEST_SKIP() << "symbolic links of Linux";
+  RunOptions options;
+  options.prepare = [](const std::filesystem::path& work) {
+    std::filesystem::create_symlink("lunk", work / "l*nk");
+    std::filesystem::create_symlink("nowhere", work / "d*x");
+  };
+  const std::vector<Fixture> files = {{"lunk", "l\f\r\nl\r\n"}, {"dax", "d\r\n"}};
+  const Result result = run(programPath("pagomet"), {"d*x", "l*nk"}, files, options);
+  EXPECT_EQ(result.output, kPagometBanner + counted("l*nk", 2) + counted("dax") + total(3, 2));
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.errors, "");
+}
+
+// A plain name's matches come in the directory's own order, as a wildcard's do: `NOTES.` finds
+// NOTES and NOTES. in the order in which `NOTES*` finds them, whichever that is.
+TEST(WindowsSearch, APlainNameFindsItsNamesInTheDirectorysOrder) {
+  if (!onWindows()) GTEST_SKIP() << "the directory's own order is the Windows search's";
+  // Made in both orders, so that one of them is not byte order whatever the directory's is.
+  for (const bool dottedFirst : {false, true}) {
+    std::vector<Fixture> files = {{"NOTES", "n\r\n"}, {"NOTES.", "d\f\r\nd\r\n"}};
+    if (dottedFirst) std::swap(files[0], files[1]);
+    const Result result = run(programPath("pagomet"), {"NOTES.", "NOTES*"}, files);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    // The wildcard's two lines first (the rightmost filespec), then the plain name's two.
+    std::vector<std::string> found;
+    std::istringstream report(result.output);
+    for (std::string line; std::getline(report, line);) {
+      if (line.rfind("With 66 lines per page, ", 0) == 0) found.push_back(line + "\n");
+    }
+    ASSERT_EQ(found.size(), 4U) << result.output;
+    EXPECT_EQ(found[2], found[0]) << result.output;
+    EXPECT_EQ(found[3], found[1]) << result.output;
+    EXPECT_NE(found[0], found[1]) << result.output;
+  }
 }
 
 // A raw command line as a Windows caller may give it, started by the tests' own launcher: the

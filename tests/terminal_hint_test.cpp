@@ -178,8 +178,9 @@ struct HintRow {
   std::string name;
   std::string program;
   std::vector<std::string> args;
-  int exitCode;       // of the run, with or without a terminal
-  std::string hints;  // what the terminal shows on standard error
+  int exitCode;            // of the run, with or without a terminal
+  std::string hints;       // what the terminal shows on standard error
+  bool linuxOnly = false;  // arguments that only Linux hands over as they are: no UTF-8
 };
 
 void PrintTo(const HintRow& row, std::ostream* os) {
@@ -192,6 +193,7 @@ TEST_P(TerminalHints, OnStandardErrorAloneAndOnlyAtATerminal) {
   if (const Terminal probe; !probe.failure.empty())
     GTEST_SKIP() << "no pseudo-terminal can be opened here: " << probe.failure;
   const HintRow& row = GetParam();
+  if (row.linuxOnly && e2e::onWindows()) GTEST_SKIP() << "Windows arguments are UTF-16";
   const std::string program = e2e::programPath(row.program);
   const e2e::Result plain = e2e::run(program, row.args, kFiles);
   ASSERT_EQ(plain.exitCode, row.exitCode) << plain.output;
@@ -244,7 +246,24 @@ INSTANTIATE_TEST_SUITE_P(
                 kP,
                 {"/Q5", "NOSUCH.TXT", "/6O", "A.TXT", "/60", "/50"},
                 1,
-                refused(kP, "/6O") + replaced(kP, "/50", "/60")}),
+                refused(kP, "/6O") + replaced(kP, "/50", "/60")},
+        // The arguments as typed, save what a terminal would obey: control bytes and bytes of
+        // no valid UTF-8 sequence are shown as \x1B; whole characters stay.
+        HintRow{"ControlBytesAreShownEscaped",
+                kP,
+                {"A.TXT", "/\x1b]0;owned\x07", "/6\x1b[2J", "/Q\x7f\x01"},
+                0,
+                unknown(kP, "/\\x1B]0;owned\\x07") + refused(kP, "/6\\x1B[2J") +
+                    unknown(kP, "/Q\\x7F\\x01")},
+        HintRow{"BytesOfNoCharacterAreShownEscaped",
+                kP,
+                {"A.TXT", "/Q\xff\xc3", "/Qcaf\xc3\xa9\xe6\x97\xa5",
+                 "/Q\xc2\x9b"
+                 "2J"},
+                0,
+                unknown(kP, "/Q\\xFF\\xC3") + unknown(kP, "/Qcaf\xc3\xa9\xe6\x97\xa5") +
+                    unknown(kP, "/Q\\xC2\\x9B2J"),
+                true}),
     CaseName());
 
 INSTANTIATE_TEST_SUITE_P(

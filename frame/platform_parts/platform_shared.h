@@ -7,6 +7,8 @@
 #error "the platform parts serve the frame's own files alone"
 #endif
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,5 +25,12 @@ bool userBreakArrived();
 bool breakStopsWrites();
 /// Set by each InputFile::open: true when it failed for the lack of a descriptor.
 extern bool openLackedDescriptor;
+/// Bytes of standard input read but given back, which its next read takes first.
+extern std::string standardInputKept;
+/// Moves up to size of the kept bytes into buffer; gives how many.
+std::size_t takeKeptInput(void* buffer, std::size_t size);
+/// One read of standard input, at handle: what it has, waiting only while it has nothing; 0 at
+/// its end, -1 when reading fails. Each system has its own.
+std::int64_t readStandardInputOnce(std::intptr_t handle, void* buffer, std::size_t size);
 
 }  // namespace platform::shared
