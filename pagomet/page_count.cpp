@@ -2,6 +2,7 @@
 
 #include "line_scanner.h"
 #include "page_report.h"
+#include "row_scanner.h"
 #include "utf16_text.h"
 
 void PageCounter::countLine() {
@@ -66,6 +67,8 @@ void countFile(Frame& frame, PageRun& run, const platform::FoundFile& file) {
   ++run.subTotalFiles;
 
   LineScanner lines(run.lineFeedsEndLines);
+  RowScanner rows(run.columnsPerLine, run.lineFeedsEndLines, run.lineFeedsEndLines);
+  const bool wrapping = run.columnsPerLine > 0;
   PageCounter counter(run);
   Utf16Units units;
   bool utf16 = false;  // under /U, text that begins with a UTF-16 byte order mark
@@ -75,10 +78,17 @@ void countFile(Frame& frame, PageRun& run, const platform::FoundFile& file) {
     std::size_t size = static_cast<std::size_t>(got);
     if (first) utf16 = run.lineFeedsEndLines && units.beginsWithMark(run.block, size);
     if (utf16) size = got == 0 ? units.finish(run.block) : units.toLineBytes(run.block, size);
-    if (size > 0 && !lines.feed(run.block, size, counter)) break;
+    if (size > 0 &&
+        !(wrapping ? rows.feed(run.block, size, counter) : lines.feed(run.block, size, counter))) {
+      break;
+    }
     if (got == 0) break;
   }
-  lines.finish(counter);
+  if (wrapping) {
+    rows.finish(counter);
+  } else {
+    lines.finish(counter);
+  }
   counter.finish();
   run.textFile.close();
   reportFile(frame, run);

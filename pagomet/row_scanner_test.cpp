@@ -1,0 +1,143 @@
+#include "row_scanner.h"
+
+#include "row_scanner_testing.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i)
+    out += s;
+  return out;
+}
+
+std::string x(int n, char c = 'x') {
+  return std::string(static_cast<std::size_t>(n), c);
+}
+
+struct Case {
+  const char* name;
+  std::string text;
+  RowWay way;
+  std::string rows;
+};
+
+// The rows of single lines at the width are those the print system's filter printed (Letter,
+// 80 or 85 columns), counted from its page breaks.
+const Case kCases[] = {
+    {"Empty", "", {}, ""},
+    {"EmptyLineTakesOneRow", "\r\n", {}, "."},
+    {"FullRow", x(80) + "\r\n", {}, "."},
+    {"OneMoreWraps", x(81) + "\r\n", {}, ".."},
+    {"TwoFullRows", x(160) + "\r\n", {}, ".."},
+    {"Width85", x(85) + "\r\n" + x(86) + "\r\n", {85}, "..."},
+    {"TrailingBlankWraps", x(80) + " \r\n", {}, ".."},
+    {"TabReachingTheWidthWraps", x(72) + "\t\r\n", {}, ".."},
+    {"TabShortOfTheWidth", x(71) + "\t\r\n", {}, "."},
+    {"TabPastTheWidthStartsTheRowAtZero", x(80) + "\t" + x(83) + "\r\n", {85}, ".."},
+    {"TabPastTheWidthThenAFullerRow", x(80) + "\t" + x(86) + "\r\n", {85}, "..."},
+    {"TabStopsCountFromTheRow", x(86) + "\t" + x(78) + "\r\n", {85}, "..."},
+    {"TabStopsCountFromTheRowShort", x(86) + "\t" + x(70) + "\r\n", {85}, ".."},
+    {"BackspaceAtTheWidth", x(80) + "\by\r\n", {}, "."},
+    {"BackspaceThenTwo", x(80) + "\byz\r\n", {}, ".."},
+    {"BackspaceStopsAtTheRowStart", x(81) + repeat("\b", 5) + x(84, 'y') + "\r\n", {}, "..."},
+    {"BackspacesAtTheLineStart", "\b\b\b" + x(81) + "\r\n", {}, ".."},
+    {"CarriageReturnEndsTheLine", x(80) + "\r" + x(86, 'y') + "\r\n", {85}, "..."},
+    {"LoneLineFeedIsAColumn", x(80) + "\nx\r\n", {}, ".."},
+    {"LoneLineFeedEndsALineUnderU", x(80) + "\nx\r\n", {80, true}, ".."},
+    {"LineFeedOfACarriageReturnIsNoColumn", x(79) + "\r\n\n" + x(79) + "\r\n", {80}, ".."},
+    {"ControlBytesTakeAColumn", x(79) + "\x01\x1b\r\n", {}, ".."},
+    {"FormFeedTakesAColumn", x(80) + "\f\r\n", {}, ".F"},
+    {"FormFeedLineOfThreeRows", "\f" + x(200) + "\r\nx\r\n", {}, "..F."},
+    {"FormFeedPast255IsNotSeen", x(255) + "\f\r\n", {}, "...."},
+    {"CtrlZEndsTheLongLine", x(170) + "\x1a" + x(10), {}, "..."},
+    {"CtrlZFirst", "\x1a" + x(100), {}, ""},
+    {"LastLineWithoutEnd", "a\r\n" + x(81), {}, "..."},
+    {"LongLineAcrossBuffers", x(300000) + "\r\n", {}, x(3750, '.')},
+    {"WidthOne", "ab\tc\r\n", {1}, "..."},
+    {"WidthBelowABlock", repeat(x(20) + "\r\n", 10), {7}, x(30, '.')},
+    {"ManyShortLines", repeat("line of text\r\n", 1000), {}, x(1000, '.')},
+    {
+        "Utf8ByteByByte",
+        repeat("\xc3\xa9", 41) + "\r\n",
+        {},
+        "..",
+    },
+    {
+        "Utf8ByCharacters",
+        repeat("\xc3\xa9", 80) + "\r\n" + repeat("\xc3\xa9", 81) + "\n",
+        {80, true, true},
+        "...",
+    },
+    {"WideCharactersDoNotSplit", x(79) + "\xe6\x97\xa5" + "\n", {80, true, true}, ".."},
+    {"WideCharacterFillsTheRow", x(78) + "\xe6\x97\xa5" + "\n", {80, true, true}, "."},
+    {"CombiningMarkTakesNoColumn", x(80) + "\xcc\x81\n", {80, true, true}, "."},
+    {"DamagedByteTakesOneColumn", x(80) + "\xff\n", {80, true, true}, ".."},
+    {"CutCharacterAtTheEnd", x(80) + "\xe6\x97", {80, true, true}, ".."},
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RowScannerTest : public testing::TestWithParam<Case> {};
+
+TEST_P(RowScannerTest, RowsAtEveryBlockSize) {
+  const Case& c = GetParam();
+  EXPECT_EQ(referenceRows(c.text, c.way), c.rows) << "the reference model disagrees with the table";
+  for (std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{63}, std::size_t{64},
+                            std::size_t{65}, std::size_t{256 * 1024}}) {
+    EXPECT_EQ(scanRows(c.text, block, c.way), c.rows) << "block size " << block;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RowScannerTest, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RowScannerRandom, AgreesWithTheByteByByteModel) {
+  std::mt19937 random(2026);
+  const std::string alphabet[] = {"\r",       "\n",   "\r\n",     "\t",       "\b",
+                                  "\f",       "x",    "xxxxxxxx", "\xc3\xa9", "\xe6\x97\xa5",
+                                  "\xcc\x81", "\xff", "\xe6",     "\x1a"};
+  for (int round = 0; round < 600; ++round) {
+    std::string text;
+    const int pieces = static_cast<int>(random() % 300);
+    for (int i = 0; i < pieces; ++i) {
+      const std::size_t pick = random() % (random() % 40 == 0 ? 14 : 13);
+      text += alphabet[pick];
+    }
+    if (round % 4 == 0) text.insert(random() % (text.size() + 1), x(60 + random() % 400));
+    const long widths[] = {1, 7, 8, 63, 64, 80, 85, 300};
+    const RowWay way{widths[round % 8], (round / 8) % 2 == 1, (round / 16) % 2 == 1};
+    const std::string expected = referenceRows(text, way);
+    for (std::size_t block :
+         {std::size_t{1}, std::size_t{3}, std::size_t{64}, std::size_t{100}, std::size_t{4096}}) {
+      ASSERT_EQ(scanRows(text, block, way), expected)
+          << "round " << round << ", block " << block << ", width " << way.width;
+    }
+  }
+}
+
+TEST(RowScannerRandom, AWidePageTellsTheLinesOfTheLineScanner) {
+  // Lines that never reach the width take a row each: the lines of the line scanner.
+  std::mt19937 random(31);
+  const char alphabet[] = {'\r', '\n', '\f', 'x', 'x', '\t', '\b', '\x1a'};
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 2000);
+    for (int i = 0; i < length; ++i)
+      text += alphabet[random() % (random() % 50 == 0 ? 8 : 7)];
+    for (const bool lineFeedsEndLines : {false, true}) {
+      ASSERT_EQ(scanRows(text, 4096, {1 << 20, lineFeedsEndLines}),
+                scanLines(text, 4096, lineFeedsEndLines))
+          << "round " << round;
+    }
+  }
+}
+
+}  // namespace
