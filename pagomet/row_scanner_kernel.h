@@ -83,6 +83,10 @@ class RowScan {
     bool carriageReturnBefore = s_.afterCarriageReturn;
     bool going = true;
     for (std::int64_t at = 0; going && at < size_; at += 64) {
+      if (width_ >= 64 && at < fullBlocks) {
+        at = quietBlocks(at, fullBlocks, carriageReturnBefore);
+        if (at == fullBlocks && fullBlocks == size_) break;
+      }
       const std::uint8_t* bytes = at < fullBlocks ? data_ + at : tail;
       const std::uint64_t valid = belowBit(static_cast<int>(size_ - at < 64 ? size_ - at : 64));
       const Block block(bytes);
@@ -100,11 +104,7 @@ class RowScan {
       if constexpr (kWidths) others |= highBytesOf(bytes);
       others &= valid;
       const int count = static_cast<int>(rowCountOf(valid));
-      if (others == 0 && (ends == 0 || width_ >= 64)) {
-        quietBlock(count, ends, taken & valid);
-      } else {
-        going = eachEvent(at, bytes, count, ends | others, taken & valid);
-      }
+      going = eachEvent(at, bytes, count, ends | others, taken & valid);
     }
     tellRows(pendingRows_);
     s_.afterCarriageReturn = data_[size_ - 1] == '\r';
@@ -151,19 +151,103 @@ class RowScan {
     s_.lineHasFormFeed = false;
   }
 
-  // A block of ordinary bytes and line ends only: with ends, the width is 64 or more.
-  void quietBlock(int count, std::uint64_t ends, std::uint64_t taken) {
-    if (ends == 0) {
-      characters(count - static_cast<int>(rowCountOf(taken)));
-      return;
+  // With character widths, whether the block holds a byte from 128 up.
+  static bool highBytes([[maybe_unused]] const std::uint8_t* bytes) {
+    if constexpr (kWidths) {
+      std::uint64_t high = 0;
+      for (int w = 0; w < 8; ++w)
+        high |= swar::wordAt(bytes + 8 * w);
+      return (high & swar::kHighs) != 0;
     }
-    const int first = __builtin_ctzll(ends);
-    characters(first - static_cast<int>(rowCountOf(taken & belowBit(first))));
-    endLine();
-    // Each line between two ends of the block is shorter than the width.
-    pendingRows_ += rowCountOf(ends) - 1;
-    const int lastEnd = 63 - __builtin_clzll(ends);
-    characters(count - lastEnd - 1 - static_cast<int>(rowCountOf(taken & ~belowBit(lastEnd + 1))));
+    return false;
+  }
+
+  // With a width of 64 or more: the whole blocks from `at` on that hold only ordinary bytes and
+  // line ends, in a loop of their own with the state in locals; gives the first other block.
+  // Every line that begins and ends inside a block is shorter than the width, so a block's
+  // first line end and its last say all; the column may run past the width here, and the rows
+  // it passed are taken when its line ends or the loop does. With carriage returns alone as
+  // line ends, a line's column counts the line feed that a carriage return may have taken at
+  // its start: only a line that looks longer than the width, and the line the loop ends in,
+  // look at that byte.
+  std::int64_t quietBlocks(std::int64_t at, std::int64_t end, bool& carriageReturnBefore) {
+    std::int64_t column = s_.column;
+    std::int64_t rows = s_.rows;
+    bool formFeed = s_.lineHasFormFeed;
+    std::uint64_t pending = pendingRows_;
+    bool afterReturn = carriageReturnBefore;
+    const std::int64_t width = width_;
+    // Where the line in hand began after a carriage return in the loop, or -1.
+    std::int64_t lineStart = afterReturn && s_.characters == 0 ? at : -1;
+    const auto takenAtStart = [&](std::int64_t start) {
+      return start >= 0 && start < size_ && data_[start] == '\n' ? 1 : 0;
+    };
+    std::int64_t characters = s_.characters;
+    for (; at < end; at += 64) {
+      const Block block(data_ + at);
+      // Two lookups that take no mask out of the vectors.
+      if ((block.holdsEither('\t', '\f') | block.holdsEither('\b', '\x1a')) ||
+          highBytes(data_ + at)) {
+        break;
+      }
+      const std::uint64_t returns = block.mask('\r');
+      std::uint64_t ends = returns;
+      std::uint64_t taken = 0;  // with line feeds as ends: the line feeds taken
+      if constexpr (kLineFeedEnds) {
+        const std::uint64_t lineFeeds = block.mask('\n');
+        taken = lineFeeds & (returns << 1 | std::uint64_t{afterReturn});
+        ends |= lineFeeds & ~taken;
+      }
+      afterReturn = (returns >> 63) != 0;
+      if (ends == 0) {
+        const std::int64_t n = 64 - static_cast<std::int64_t>(taken & 1);
+        column += n;
+        characters += n;
+        continue;
+      }
+      // Before the first end, only the block's first byte can be a line feed taken.
+      column += __builtin_ctzll(ends) - static_cast<std::int64_t>(taken & 1);
+      if (column > width) {
+        if constexpr (!kLineFeedEnds) column -= takenAtStart(lineStart);
+        if (column > width) rows += (column - 1) / width;
+      }
+      if (__builtin_expect(formFeed, 0)) {
+        tellRows(pending + static_cast<std::uint64_t>(rows - 1));
+        pending = 0;
+        sink_.formFeedLines(sink_.target, 1);
+        formFeed = false;
+      } else {
+        pending += static_cast<std::uint64_t>(rows);
+      }
+      pending += rowCountOf(ends) - 1;
+      const int lastEnd = 63 - __builtin_clzll(ends);
+      column = 63 - lastEnd;
+      if constexpr (kLineFeedEnds) {
+        column -= static_cast<std::int64_t>(lastEnd < 63 && ((taken >> (lastEnd + 1)) & 1));
+      }
+      lineStart = at + lastEnd + 1;
+      characters = column;
+      rows = 1;
+    }
+    if constexpr (!kLineFeedEnds) {
+      if (lineStart >= 0 && lineStart < at) {
+        const int taken = takenAtStart(lineStart);
+        column -= taken;
+        characters -= taken;
+      }
+    }
+    if (column > width) {
+      const std::int64_t wraps = (column - 1) / width;
+      rows += wraps;
+      column -= wraps * width;
+    }
+    s_.column = column;
+    s_.rows = rows;
+    s_.characters = characters;
+    s_.lineHasFormFeed = formFeed;
+    pendingRows_ = pending;
+    carriageReturnBefore = afterReturn;
+    return at;
   }
 
   // Every line end and other byte of the block at `at`, in order; false at a Ctrl-Z.

@@ -35,6 +35,13 @@ const Case kCases[] = {
     {"FullRow", x(80) + "\r\n", {}, "."},
     {"OneMoreWraps", x(81) + "\r\n", {}, ".."},
     {"TwoFullRows", x(160) + "\r\n", {}, ".."},
+    // The line feed of each line end is no column of the next line.
+    {"FullRowsWithCrLf", repeat(x(80) + "\r\n", 300), {}, x(300, '.')},
+    {"FullRowsWithCrLfUnderU", repeat(x(80) + "\r\n", 300), {80, true}, x(300, '.')},
+    {"FullRowsWithCrLfAtWidth100",
+     repeat(x(99) + "\r\n" + x(100) + "\r\n", 150),
+     {100},
+     x(300, '.')},
     {"Width85", x(85) + "\r\n" + x(86) + "\r\n", {85}, "..."},
     {"TrailingBlankWraps", x(80) + " \r\n", {}, ".."},
     {"TabReachingTheWidthWraps", x(72) + "\t\r\n", {}, ".."},
