@@ -11,7 +11,13 @@
       Prints every text of DIR with texttopdf at GEOMETRY, counts the PDF's pages with pdfinfo,
       and compares them with pagomet's count at the matching /N /C.
 
-Exits 77 (skipped) where texttopdf or pdfinfo is missing.
+  print_filter_test.py centre MARGINEER TEXT...
+      For Letter at 12 characters per inch and A4 at 10: takes the left margin margineer
+      suggests for the sheet's width, prints each text with the filter at that margin (in
+      points) and no right margin, and finds with pdftotext -bbox that the longest line's gaps
+      to the left and right edges of the sheet differ by at most one character's width.
+
+Exits 77 (skipped) where texttopdf or pdfinfo (pdftotext) is missing.
 """
 import concurrent.futures
 import glob
@@ -280,12 +286,62 @@ def compare(directory, pagomet, geometry):
     return 1 if differ else 0
 
 
+# name: (inches margineer is told, characters per inch, the filter's options, PPD, points wide)
+SHEETS = {
+    "letter-12cpi": ("8.5", 12, "cpi=12 lpi=6", None, 612.0),
+    "a4-10cpi": ("8.27", 10, "PageSize=A4 cpi=10 lpi=6", GENERIC_PPD, 595.0),
+}
+
+
+def centre(margineer, texts):
+    if not os.access(FILTER, os.X_OK):
+        skip("no %s (cups-filters)" % FILTER)
+    if not shutil.which("pdftotext"):
+        skip("no pdftotext (poppler-utils)")
+    failed = 0
+    for text in texts:
+        for sheet, (inches, pitch, options, ppd, points) in SHEETS.items():
+            margin = subprocess.run([margineer, text, "/W" + inches, "/P%d" % pitch],
+                                    capture_output=True, timeout=60).returncode
+            left = margin * 72 / pitch
+            env = dict(os.environ, CONTENT_TYPE="text/plain")
+            env.pop("PPD", None)
+            if ppd:
+                env["PPD"] = ppd
+            printed = subprocess.run(
+                [FILTER, "1", "user", "title", "1",
+                 "%s page-left=%g page-right=0" % (options, left), text],
+                env=env, capture_output=True, timeout=120)
+            with tempfile.NamedTemporaryFile(suffix=".pdf") as pdf:
+                pdf.write(printed.stdout)
+                pdf.flush()
+                boxes = subprocess.run(["pdftotext", "-bbox", pdf.name, "-"], capture_output=True,
+                                       text=True, timeout=60).stdout
+            words = [(float(a), float(b)) for a, b in
+                     re.findall(r'<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)"', boxes)]
+            if not words or margin >= 255:
+                print("FAILS %s on %s: margin %d, %d words" % (text, sheet, margin, len(words)))
+                failed += 1
+                continue
+            gap_left = min(a for a, _ in words)
+            gap_right = points - max(b for _, b in words)
+            character = 72 / pitch
+            verdict = "ok" if abs(gap_left - gap_right) <= character + 0.01 else "FAILS"
+            failed += verdict != "ok"
+            print("%s %s on %s: margin %d characters = %g points; gaps %.2f and %.2f points, "
+                  "one character %.2f" % (verdict, os.path.basename(text), sheet, margin, left,
+                                          gap_left, gap_right, character))
+    return 1 if failed else 0
+
+
 def main(argv):
     if len(argv) >= 2 and argv[0] == "corpus":
         gather(argv[1], argv[2:])
         return 0
     if len(argv) == 4 and argv[0] == "compare":
         return compare(argv[1], argv[2], argv[3])
+    if len(argv) >= 3 and argv[0] == "centre":
+        return centre(argv[1], argv[2:])
     print(__doc__)
     return 2
 
