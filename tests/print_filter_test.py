@@ -253,6 +253,45 @@ def pagomet_pages(pagomet, switches, files, size):
     return counts
 
 
+def differences(n, w):
+    """The differences the man page names, at n lines of w columns: a text, pagomet's switches,
+    and the pages the filter and pagomet make of it, in this order."""
+    fill = lambda k: b"z\n" * k
+    return [
+        ("a lone carriage return overprints there", b"x" * (w - 5) + b"\r" + b"y" * (w + 1) +
+         b"\n" + fill(n - 2), ["/U"], 1, 2),
+        ("lone line feeds end no line without /U", fill(n + 1), [], 2, 1),
+        ("a control byte takes a column here", b"x" * w + b"\x01\n" + fill(n - 1), ["/U"], 1, 2),
+        ("a byte of another text takes a column here",
+         b"x" * w + b"\xff\r\n" + b"z\r\n" * (n - 1), [], 1, 2),
+        ("a Ctrl-Z ends the text here", fill(10) + b"\x1a\n" + fill(n), ["/U"], 2, 1),
+        ("a stretch of whole pages but one row between form feeds",
+         b"a\n\f\n" + fill(n - 1) + b"\f\nend\n", ["/U"], 4, 3),
+        ("a text that ends with a form-feed line", fill(10) + b"\f\n", ["/U"], 2, 1),
+        ("a form feed inside a line", fill(10) + b"ab\fcd\n" + fill(n), ["/U"], 3, 2),
+    ]
+
+
+def check_differences(pagomet, geometry):
+    """Each difference the man page names, as it says: False where one is otherwise."""
+    _, _, n, w = GEOMETRIES[geometry]
+    size = ["/%d" % n, "/C%d" % w]
+    right = True
+    with tempfile.TemporaryDirectory() as work:
+        for k, (what, text, switches, there, here) in enumerate(differences(n, w)):
+            path = os.path.join(work, "d%d.txt" % k)
+            with open(path, "wb") as f:
+                f.write(text)
+            found = (filter_pages(path, geometry),
+                     pagomet_pages(pagomet, switches, [path], size).get(path))
+            as_said = found == (there, here)
+            right &= as_said
+            print("%s %s: the filter %s, pagomet %s (said: %d and %d)" %
+                  ("difference" if as_said else "DIFFERENCE NOT AS SAID", what, found[0],
+                   found[1], there, here))
+    return right
+
+
 def compare(directory, pagomet, geometry):
     if not os.access(FILTER, os.X_OK):
         skip("no %s (cups-filters)" % FILTER)
@@ -283,7 +322,8 @@ def compare(directory, pagomet, geometry):
                   (name, pages, counts[0], counts[1]))
     print("%s (/%d /C%d): %d texts, %d agree, %d differ" %
           (geometry, lines_per_page, columns, len(unix), len(unix) - differ, differ))
-    return 1 if differ else 0
+    as_said = check_differences(pagomet, geometry)
+    return 1 if differ or not as_said else 0
 
 
 # name: (inches margineer is told, characters per inch, the filter's options, PPD, points wide)
