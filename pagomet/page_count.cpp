@@ -76,8 +76,17 @@ void countFile(Frame& frame, PageRun& run, const platform::FoundFile& file) {
     const std::int64_t got = run.textFile.read(run.block, PageRun::kBlockSize);
     if (got < 0) failUnreadableFile(frame);
     std::size_t size = static_cast<std::size_t>(got);
-    if (first) utf16 = run.lineFeedsEndLines && units.beginsWithMark(run.block, size);
-    if (utf16) size = got == 0 ? units.finish(run.block) : units.toLineBytes(run.block, size);
+    if (first) {
+      utf16 = run.lineFeedsEndLines && units.beginsWithMark(run.block, size);
+      if (utf16) rows.readUnitColumns();
+    }
+    if (utf16) {
+      if (got == 0) {
+        size = units.finish(run.block);
+      } else {
+        size = wrapping ? units.toRowBytes(run.block, size) : units.toLineBytes(run.block, size);
+      }
+    }
     if (size > 0 &&
         !(wrapping ? rows.feed(run.block, size, counter) : lines.feed(run.block, size, counter))) {
       break;

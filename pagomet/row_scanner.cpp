@@ -14,6 +14,21 @@ void RowScanner::tellRows(LineSink sink, std::int64_t rows) {
   if (rows > 0) sink.plainLines(sink.target, static_cast<std::uint32_t>(rows));
 }
 
+RowSearch RowScanner::recordOf(const std::uint8_t* data, std::size_t size, LineSink sink,
+                               bool last) {
+  RowSearch s;
+  s.state = &state_;
+  s.data = data;
+  s.size = size;
+  s.sink = sink;
+  s.lineFeedsEndLines = lineFeedsEndLines_;
+  s.characterWidths = characterWidths_;
+  s.unitColumns = unitColumns_;
+  s.width = width_;
+  s.last = last;
+  return s;
+}
+
 bool RowScanner::search(InstructionSet set, const std::uint8_t* data, std::size_t size,
                         LineSink sink, bool last) {
   if (state_.ended) return false;
@@ -31,11 +46,11 @@ bool RowScanner::search(InstructionSet set, const std::uint8_t* data, std::size_
     state_.cutLength = 0;
     data += taken;
     size -= taken;
-    const RowSearch piece{&state_,          joined, had + taken,      sink, lineFeedsEndLines_,
-                          characterWidths_, width_, last && size == 0};
+    RowSearch piece = recordOf(data, 0, sink, last && size == 0);
+    piece.data = joined;
+    piece.size = had + taken;
     if (!searchRows(set, piece)) return false;
   }
   if (size == 0) return true;
-  return searchRows(
-      set, {&state_, data, size, sink, lineFeedsEndLines_, characterWidths_, width_, last});
+  return searchRows(set, recordOf(data, size, sink, last));
 }

@@ -41,6 +41,9 @@ struct RowSearch {
   LineSink sink{};
   bool lineFeedsEndLines = false;
   bool characterWidths = false;
+  // The bytes are UTF-16 units turned by Utf16Units::toRowBytes: from 128 up, the marks of
+  // their columns (with characterWidths).
+  bool unitColumns = false;
   std::int64_t width = 0;  // at least 1
   // The buffer is the last of the text: a character cut by its end is a damaged one.
   bool last = false;
@@ -57,6 +60,9 @@ class RowScanner {
   /// width is at least 1; characterWidths reads the text as UTF-8 for the columns.
   RowScanner(std::int64_t width, bool lineFeedsEndLines, bool characterWidths)
       : width_(width), lineFeedsEndLines_(lineFeedsEndLines), characterWidths_(characterWidths) {}
+
+  /// From now on the bytes are UTF-16 units as Utf16Units::toRowBytes marks them.
+  void readUnitColumns() { unitColumns_ = true; }
 
   /// Takes the next buffer of the file; false once the text has ended at a Ctrl-Z.
   template <class Sink>
@@ -101,9 +107,11 @@ class RowScanner {
   static void tellRows(LineSink sink, std::int64_t rows);
   bool search(InstructionSet set, const std::uint8_t* data, std::size_t size, LineSink sink,
               bool last);
+  RowSearch recordOf(const std::uint8_t* data, std::size_t size, LineSink sink, bool last);
 
   RowScanState state_;
   std::int64_t width_;
   bool lineFeedsEndLines_;
   bool characterWidths_;
+  bool unitColumns_ = false;
 };

@@ -50,6 +50,7 @@ class RowScan {
     w_.width = search.width;
     w_.last = search.last;
     w_.characterWidths = search.characterWidths;
+    w_.unitColumns = search.unitColumns;
     w_.sink = search.sink;
   }
 

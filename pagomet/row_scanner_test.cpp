@@ -1,6 +1,7 @@
 #include "row_scanner.h"
 
 #include "row_scanner_testing.h"
+#include "utf16_text.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,71 @@ TEST(RowScannerRandom, AWidePageTellsTheLinesOfTheLineScanner) {
           << "round " << round;
     }
   }
+}
+
+// UTF-16 little endian, with its mark, of UTF-8 text (the test's own characters).
+std::string utf16Of(const std::string& utf8) {
+  std::string out = "\xFF\xFE";
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto [length, code] = referenceCharacter(utf8, at);
+    const auto unit = [&](long u) {
+      out += static_cast<char>(u & 0xFF);
+      out += static_cast<char>(u >> 8);
+    };
+    if (code < 0) {
+      unit(static_cast<unsigned char>(utf8[at]));
+    } else if (code >= 0x10000) {
+      unit(0xD800 + ((code - 0x10000) >> 10));
+      unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+      unit(code);
+    }
+    at += length;
+  }
+  return out;
+}
+
+// UTF-16 text read `step` bytes at a time through the units' row bytes.
+std::string rowsOfUtf16(const std::string& file, std::size_t step, long width) {
+  Utf16Units units;
+  RowScanner scanner(width, true, true);
+  scanner.readUnitColumns();
+  LineRecorder recorder;
+  std::vector<std::uint8_t> buffer;
+  for (std::size_t at = 0; at < file.size(); at += step) {
+    buffer.assign(file.begin() + static_cast<std::ptrdiff_t>(at),
+                  file.begin() + static_cast<std::ptrdiff_t>(std::min(file.size(), at + step)));
+    if (at == 0 && !units.beginsWithMark(buffer.data(), buffer.size())) return "no mark";
+    const std::size_t n = units.toRowBytes(buffer.data(), buffer.size());
+    if (!scanner.feed(buffer.data(), n, recorder)) break;
+  }
+  std::uint8_t last = 0;
+  if (units.finish(&last) == 1) scanner.feed(&last, 1, recorder);
+  scanner.finish(recorder);
+  return recorder.lines;
+}
+
+TEST(RowScannerUtf16, CharactersTakeTheirWidthsAsInUtf8) {
+  // Without form feeds (whose 255 characters are units here, bytes there) and without
+  // characters beyond U+FFFF, whose two columns may split across rows here.
+  std::mt19937 random(16);
+  const std::string alphabet[] = {"x",  "\u65e5", "\u00e9", "e\u0301", "\t",
+                                  "\b", "\n",     "\r\n",   "\u200b",  "xxxxxxxx"};
+  for (int round = 0; round < 200; ++round) {
+    std::string text;
+    const int pieces = static_cast<int>(random() % 400);
+    for (int i = 0; i < pieces; ++i)
+      text += alphabet[random() % 10];
+    const long width = round % 2 == 0 ? 80 : 7 + static_cast<long>(random() % 100);
+    const std::string expected = referenceRows(text, {width, true, true});
+    for (std::size_t step : {std::size_t{2}, std::size_t{3}, std::size_t{5}, std::size_t{4096}}) {
+      ASSERT_EQ(rowsOfUtf16(utf16Of(text), step, width), expected)
+          << "round " << round << ", step " << step << ", width " << width;
+    }
+  }
+  // A character beyond U+FFFF takes its two columns from its two units.
+  EXPECT_EQ(rowsOfUtf16(utf16Of(repeat("\U0001F600", 40) + "\n" + repeat("\U0001F600", 41)), 5, 80),
+            "...");
 }
 
 }  // namespace

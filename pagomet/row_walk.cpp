@@ -3,6 +3,7 @@
 #include "char_width.h"
 #include "column_rules.h"
 #include "encoded_text.h"
+#include "utf16_text.h"
 
 namespace {
 
@@ -114,6 +115,9 @@ bool RowWalk::events(std::int64_t at, const std::uint8_t* bytes, int count, std:
     } else if (b == '\x1a') {
       if (s.characters > 0) endLine();
       return false;
+    } else if (unitColumns) {  // a UTF-16 unit of no column or of two
+      ++s.characters;
+      wideCharacter(b == Utf16Units::kTwoColumns ? 2 : 0);
     } else {  // with character widths, a byte from 128 up
       const auto start = static_cast<std::size_t>(at + bit);
       const auto n = static_cast<std::size_t>(size);

@@ -15,6 +15,7 @@ struct RowWalk {
   std::int64_t width = 1;
   bool last = false;  // the buffer is the last of the text
   bool characterWidths = false;
+  bool unitColumns = false;  // bytes from 128 up mark the columns of UTF-16 units
   LineSink sink{};
   RowScanState s;
   std::uint64_t pendingRows = 0;  // rows of lines without a form feed, not told yet

@@ -482,6 +482,17 @@ INSTANTIATE_TEST_SUITE_P(
              kPagometBanner + lines({"With 3 lines of 80 columns per page, U.TXT is 1 page long.",
                                      "With 4 lines of 80 columns per page, T.TXT is 2 pages long.",
                                      "", kDashes, "", "*** Total:  3 pages for 2 files. ***"}),
+             0},
+        // 40 wide characters fill a row of 80 and 41 take two, a tab at 72 fills one, a mark
+        // takes no column: 6 rows in UTF-16 as in UTF-8, 4 lines without a width.
+        Case{"Utf16ByCharacterWidths",
+             {"/U", "V.TXT", "/C80", "V.TXT", "/1"},
+             {{"V.TXT", utf16(repeat16(u"日", 40) + u"\n" + repeat16(u"日", 41) + u"\n" +
+                                  repeat16(u"x", 72) + u"\t\n" + repeat16(u"e\u0301", 80) + u"\n",
+                              false)}},
+             kPagometBanner + lines({"With 1 lines per page, V.TXT is 4 pages long.",
+                                     "With 1 lines of 80 columns per page, V.TXT is 6 pages long.",
+                                     "", kDashes, "", "*** Total:  10 pages for 2 files. ***"}),
              0}),
     CaseName());
 
