@@ -123,10 +123,12 @@ class RowScan {
       return start >= 0 && start < w_.size && w_.data[start] == '\n' ? 1 : 0;
     };
     const std::int64_t entry = at;
-    // Two lookups that take no mask out of the vectors.
+    // Two lookups that take no mask out of the vectors, both taken, with no branch between.
     const auto quiet = [&](const Block& block, std::int64_t from) {
-      return !(block.holdsEither('\t', '\f') | block.holdsEither('\b', '\x1a') |
-               highBytes(w_.data + from));
+      const int found = static_cast<int>(block.holdsEither('\t', '\f')) |
+                        static_cast<int>(block.holdsEither('\b', '\x1a')) |
+                        static_cast<int>(highBytes(w_.data + from));
+      return found == 0;
     };
     const auto step = [&](const Block& block, std::int64_t from) {
       const std::uint64_t returns = block.mask('\r');
