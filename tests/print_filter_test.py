@@ -300,6 +300,19 @@ def compare(directory, pagomet, geometry):
     _, ppd, lines_per_page, columns = GEOMETRIES[geometry]
     if ppd and not os.path.exists(ppd):
         skip("no %s (cups-filters) for A4" % ppd)
+    # The page this filter prints at the geometry: another version of it may have other margins.
+    with tempfile.TemporaryDirectory() as work:
+        probe = os.path.join(work, "probe.txt")
+        measured = []
+        for text in (b"x\n" * lines_per_page, b"x\n" * (lines_per_page + 1),
+                     b"x\n" * (lines_per_page - 1) + b"y" * columns + b"\n",
+                     b"x\n" * (lines_per_page - 1) + b"y" * (columns + 1) + b"\n"):
+            with open(probe, "wb") as f:
+                f.write(text)
+            measured.append(filter_pages(probe, geometry))
+    if measured != [1, 2, 1, 2]:
+        skip("this texttopdf prints another page than %d lines of %d columns at %s (pages %s)"
+             % (lines_per_page, columns, geometry, measured))
     unix = sorted(glob.glob(os.path.join(directory, "*.lf")))
     if not unix:
         print("no texts in " + directory)
@@ -338,6 +351,8 @@ def centre(margineer, texts):
         skip("no %s (cups-filters)" % FILTER)
     if not shutil.which("pdftotext"):
         skip("no pdftotext (poppler-utils)")
+    if not os.path.exists(GENERIC_PPD):
+        skip("no %s (cups-filters) for A4" % GENERIC_PPD)
     failed = 0
     for text in texts:
         for sheet, (inches, pitch, options, ppd, points) in SHEETS.items():
