@@ -7,7 +7,8 @@
 #   pagomet on 256 MiB and 1 GiB of CR LF lines of 64 bytes, a form feed every 60 lines, against
 #     `wc -l` and `cat > /dev/null`; then, against `wc -l`, 1 GiB each of 2-byte lines (CR LF
 #     alone), lines of 63 bytes ended by a carriage return alone, a form feed at the start of
-#     every line, nothing but form feeds, and lines of 100 KB;
+#     every line, nothing but form feeds, and lines of 100 KB; with a printable width (/C80, and
+#     /U /C80) against the same run without it, on the lines of 64 bytes, of 2 and of 100 KB;
 #   margineer over 20,000 files of 1 to 8 KB, one quoted wildcard that it expands itself, at the
 #     default verbosity and at /V0, against `LC_ALL=C wc -L` given the same files, and with /U;
 #   margineer /U over 20,000 files of UTF-8 text of mostly two- and three-byte characters, and
@@ -124,6 +125,11 @@ tab=$'\t'
   for file in SHORT.TXT CRONLY.TXT FFLINES.TXT FFONLY.TXT LONG.TXT; do
     echo "pagomet $file vs wc -l${tab}.${tab}'$pagomet' $file > /dev/null${tab}wc -l $file > /dev/null"
   done
+  # A printable width: every line measured, its rows counted, against the count by lines.
+  for file in BENCH1G.TXT SHORT.TXT LONG.TXT; do
+    echo "pagomet $file /C80 vs without${tab}.${tab}'$pagomet' $file /C80 > /dev/null${tab}'$pagomet' $file > /dev/null"
+  done
+  echo "pagomet /U BENCH1G.TXT /C80 vs /U${tab}.${tab}'$pagomet' /U BENCH1G.TXT /C80 > /dev/null${tab}'$pagomet' /U BENCH1G.TXT > /dev/null"
   for file in BENCH256.TXT BENCH1G.TXT SHORT.TXT CRONLY.TXT FFLINES.TXT FFONLY.TXT LONG.TXT; do
     echo "pagomet $file vs read floor${tab}.${tab}'$pagomet' $file > /dev/null${tab}'$floor' $file > /dev/null"
     [ -z "$before" ] ||

@@ -5,6 +5,7 @@
 
 #include "line_scanner.h"
 #include "page_report.h"
+#include "row_scanner.h"
 #include "utf16_text.h"
 
 void PageCounter::countLine() {
@@ -106,6 +107,8 @@ void countFile(Frame& frame, PageRun& run, const platform::FoundFile& file) {
   // later `-` to read on from there.
   const bool standardInput = file.directory() == nullptr;
   LineScanner lines(run.lineFeedsEndLines);
+  RowScanner rows(run.columnsPerLine, run.lineFeedsEndLines, run.lineFeedsEndLines);
+  const bool wrapping = run.columnsPerLine > 0;
   PageCounter counter(run);
   Utf16Units units;
   std::vector<std::uint8_t> raw;  // standard input in UTF-16: the bytes before their units
@@ -114,16 +117,30 @@ void countFile(Frame& frame, PageRun& run, const platform::FoundFile& file) {
     const std::int64_t got = readBlock(run.textFile, run.block, first);
     if (got < 0) failUnreadableFile(frame);
     std::size_t size = static_cast<std::size_t>(got);
-    if (first) utf16 = run.lineFeedsEndLines && units.beginsWithMark(run.block, size);
+    if (first) {
+      utf16 = run.lineFeedsEndLines && units.beginsWithMark(run.block, size);
+      if (utf16) rows.readUnitColumns();
+    }
     if (utf16 && standardInput) raw.assign(run.block, run.block + size);
-    if (utf16) size = got == 0 ? units.finish(run.block) : units.toLineBytes(run.block, size);
-    if (size > 0 && !lines.feed(run.block, size, counter)) {
+    if (utf16) {
+      if (got == 0) {
+        size = units.finish(run.block);
+      } else {
+        size = wrapping ? units.toRowBytes(run.block, size) : units.toLineBytes(run.block, size);
+      }
+    }
+    if (size > 0 &&
+        !(wrapping ? rows.feed(run.block, size, counter) : lines.feed(run.block, size, counter))) {
       if (standardInput) giveBackAfterCtrlZ(run, utf16 ? &units : nullptr, raw, size, got);
       break;
     }
     if (got == 0) break;
   }
-  lines.finish(counter);
+  if (wrapping) {
+    rows.finish(counter);
+  } else {
+    lines.finish(counter);
+  }
   counter.finish();
   run.textFile.close();
   reportFile(frame, run);

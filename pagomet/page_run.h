@@ -18,6 +18,7 @@ struct PageRun {
   std::int32_t totalFiles = 0;
   std::int32_t subTotalFiles = 0;
   std::int16_t linesPerPage = 66;
+  std::int32_t columnsPerLine = 0;  // the printable width; 0: lines do not wrap
   platform::InputFile textFile;
   bool subTotalsOn = false;
   bool lineFeedsEndLines = false;  // /U: a lone line feed ends a line too, UTF-16 read by units

@@ -5,6 +5,14 @@
 
 namespace {
 
+// The values of the walk's switches: one page length replaces another, never a width.
+constexpr int kPageLengthValue = 0;
+constexpr int kWidthValue = 1;
+
+bool isWidthSwitch(std::string_view argument) {
+  return argument.size() >= 2 && (argument[1] == 'C' || argument[1] == 'c');
+}
+
 bool isRunWideSwitch(std::string_view argument) {
   return argument == "/S" || argument == "/s" || argument == "/U" || argument == "/u";
 }
@@ -28,6 +36,7 @@ void initPageSettings(PageRun& run) {
   run.totalFiles = 0;
   run.subTotalFiles = 0;
   run.linesPerPage = 66;
+  run.columnsPerLine = 0;
   run.subTotalsOn = false;
   run.lineFeedsEndLines = false;
 }
@@ -42,13 +51,22 @@ void prescanPageSwitches(PageRun& run, const Arguments& arguments) {
 }
 
 SwitchOutcome applyPageLength(Frame& frame, PageRun& run, std::string_view argument) {
-  const std::int16_t old = run.linesPerPage;
+  const std::int16_t oldLength = run.linesPerPage;
+  const std::int32_t oldWidth = run.columnsPerLine;
+  if (isWidthSwitch(argument)) {
+    const IntegerResult parsed = parseInteger(argument.substr(2));
+    if (!parsed.ok) return {SwitchEffect::refused};
+    // Every width of 0 or less is the same: no wrapping.
+    run.columnsPerLine = parsed.value > 0 ? parsed.value : 0;
+    if (run.columnsPerLine != oldWidth) printSubTotal(frame, run, oldLength, oldWidth);
+    return {SwitchEffect::setsValue, kWidthValue};
+  }
   const IntegerResult parsed = parseInteger(argument.substr(1));
   if (parsed.ok) {
     run.linesPerPage = static_cast<std::int16_t>(static_cast<std::uint16_t>(parsed.value & 0xFFFF));
   }
-  if (run.linesPerPage != old) printSubTotal(frame, run, old);
-  if (parsed.ok) return {SwitchEffect::setsValue};
+  if (run.linesPerPage != oldLength) printSubTotal(frame, run, oldLength, oldWidth);
+  if (parsed.ok) return {SwitchEffect::setsValue, kPageLengthValue};
   if (isRunWideSwitch(argument)) return {SwitchEffect::runWide};
   return {beginsAsANumber(argument.substr(1)) ? SwitchEffect::refused : SwitchEffect::unknown};
 }

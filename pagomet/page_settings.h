@@ -1,4 +1,5 @@
-// pagomet's start values, its global switches /S and /U, and its page-length modifier /#.
+// pagomet's start values, its global switches /S and /U, its page-length modifier /# and its
+// width modifier /C#.
 #pragma once
 
 #include <string_view>
@@ -13,8 +14,9 @@ void initPageSettings(PageRun& run);
 /// ends when any is exactly "/U" or "/u".
 void prescanPageSwitches(PageRun& run, const Arguments& arguments);
 
-/// Reads the number after the `/` as the page length (its low 16 bits); when that changes the
-/// page length, the files counted under the old one get their sub-total block. Says what became
-/// of the switch: the page length set, run-wide (/S, /U), refused (a number that breaks its
-/// rule) or unknown (no number at all).
+/// Reads the number after the `/` as the page length (its low 16 bits), or the number after `/C`
+/// as the width in columns (0 or less: none); when that changes the page length or the width,
+/// the files counted under the old ones get their sub-total block. Says what became of the
+/// switch: the page length or the width set, run-wide (/S, /U), refused (a number that breaks
+/// its rule) or unknown (no number at all).
 SwitchOutcome applyPageLength(Frame& frame, PageRun& run, std::string_view argument);

@@ -1,5 +1,7 @@
 #include "utf16_text.h"
 
+#include "char_width.h"
+
 namespace {
 
 constexpr std::uint8_t kOrdinary = 'x';
@@ -21,6 +23,30 @@ std::uint8_t lineByteOf(std::uint32_t unit) {
 std::size_t Utf16Units::toLineBytes(std::uint8_t* bytes, std::size_t size) {
   std::size_t out = 0;
   stream_.units(bytes, size, [&](std::uint32_t unit) { bytes[out++] = lineByteOf(unit); });
+  return out;
+}
+
+std::size_t Utf16Units::toRowBytes(std::uint8_t* bytes, std::size_t size) {
+  std::size_t out = 0;
+  stream_.units(bytes, size, [&](std::uint32_t unit) {
+    const std::uint32_t high = highSurrogate_;
+    highSurrogate_ = 0;
+    std::uint8_t b = kOrdinary;
+    if (unit == 0x09 || unit == 0x08 || lineByteOf(unit) != kOrdinary) {
+      b = static_cast<std::uint8_t>(unit);
+    } else if (unit >= 0xD800 && unit < 0xDC00) {
+      highSurrogate_ = unit;  // one column, whatever follows
+    } else if (unit >= 0xDC00 && unit < 0xE000) {
+      if (high != 0) {
+        const char32_t code = 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00);
+        b = charWidthOutOfLine(code) == 2 ? kOrdinary : kNoColumn;
+      }
+    } else {
+      const int width = charWidthOutOfLine(static_cast<char32_t>(unit));
+      b = width == 0 ? kNoColumn : width == 2 ? kTwoColumns : kOrdinary;
+    }
+    bytes[out++] = b;
+  });
   return out;
 }
 

@@ -22,10 +22,21 @@ class Utf16Units {
   /// the end waits for the next call.
   std::size_t toLineBytes(std::uint8_t* bytes, std::size_t size);
 
+  /// toLineBytes for a count of rows (a printable width): tabs and backspaces are kept too,
+  /// and each other unit becomes a byte that says its columns, so that a character takes its
+  /// width: an ordinary byte for one column, kNoColumn for none, kTwoColumns for two. Of a
+  /// surrogate pair, the first unit takes one column and the second the rest of the pair's
+  /// width (a lone surrogate one column).
+  std::size_t toRowBytes(std::uint8_t* bytes, std::size_t size);
+
   /// At the end of the file: a unit cut by it is one ordinary character, written at out[0];
   /// gives 1 for it, or 0.
   std::size_t finish(std::uint8_t* out);
 
+  static constexpr std::uint8_t kNoColumn = 0x80;
+  static constexpr std::uint8_t kTwoColumns = 0x81;
+
  private:
   Utf16Stream stream_;
+  std::uint32_t highSurrogate_ = 0;  // the unit before, when it was one (toRowBytes)
 };

@@ -11,7 +11,7 @@ const std::string kHelp = lines({
     "Purpose:   Counts the number of pages text files will take up when",
     "           printed.",
     "",
-    "Format:    PAGOMET [/S] filespec [[filespec ...] [/lines]] ...",
+    "Format:    PAGOMET [/S] filespec [[filespec ...] [/lines] [/Ccolumns]] ...",
     "",
     "Type:      Internal   External",
     "                        ***",
@@ -27,13 +27,19 @@ const std::string kHelp = lines({
     "           Both \"filespec\" and \"lines\" can be specified more than once",
     "           on the command line.  Any \"lines\" parameter refers to all",
     "           filespecs that precede it up to the last \"lines\" parameter.",
+    "           \"Columns\" is the printable width of a line, and works the",
+    "           same way: a longer line wraps onto as many lines as it",
+    "           fills, as a printer wraps it.  Without it, or with /C0,",
+    "           lines do not wrap.",
     "           If you include the \"/S\" parameter on the command line, page",
-    "           subtotals will be printed after every page-length change.",
+    "           subtotals will be printed after every page-length or",
+    "           width change.",
     "           Calling PAGOMET without any parameters brings up this page.",
     "",
     "Examples:  PAGOMET MYFILE.TXT",
     "           PAGOMET C:\\TEXT\\*.DOC",
     "           PAGOMET CHAPTER1.ASC /88",
+    "           PAGOMET CHAPTER1.ASC /60 /C80",
     "           PAGOMET MYFILE.TXT C:\\TEXT\\*.DOC /66",
     "                   CHAPTER1.ASC /88",
     "           PAGOMET | MORE",
@@ -394,6 +400,100 @@ INSTANTIATE_TEST_SUITE_P(
                          {{"J.TXT", "\xEF\xBB\xBF" + repeat("日本語のテキスト\r\n", 67)}},
                          kPagometBanner + lines({"With 66 lines per page, J.TXT is 2 pages long."}),
                          0}),
+    CaseName());
+
+// /C#: lines wrap at the printable width, and pages overflow by rows. W.TXT holds 100 lines of
+// 0, 2, ... 198 characters: 100 lines, 143 rows at 85 columns.
+std::string evenLengths() {
+  std::string text;
+  for (int n = 0; n < 200; n += 2)
+    text += std::string(static_cast<std::size_t>(n), 'x') + "\r\n";
+  return text;
+}
+
+const std::vector<Fixture> kWide = {{"W.TXT", evenLengths()},
+                                    {"R.TXT", repeat(std::string(86, 'y') + "\r\n", 33)}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Width, PagometTest,
+    testing::Values(
+        Case{"LongLinesWrapAtTheWidth",
+             {"W.TXT", "/C85", "W.TXT"},
+             kWide,
+             kPagometBanner + lines({"With 66 lines per page, W.TXT is 2 pages long.",
+                                     "With 66 lines of 85 columns per page, W.TXT is 3 pages long.",
+                                     "", kDashes, "", "*** Total:  5 pages for 2 files. ***"}),
+             0},
+        // 33 lines of 86 take 66 rows at 85 columns, one page; at 86 they fit a row each.
+        Case{"PageOverflowsByRows",
+             {"R.TXT", "/c86", "R.TXT", "/C85", "/66", "R.TXT", "/C84", "/65"},
+             kWide,
+             kPagometBanner + lines({"With 65 lines of 84 columns per page, R.TXT is 2 pages long.",
+                                     "With 66 lines of 85 columns per page, R.TXT is 1 page long.",
+                                     "With 66 lines of 86 columns per page, R.TXT is 1 page long.",
+                                     "", kDashes, "", "*** Total:  4 pages for 3 files. ***"}),
+             0},
+        Case{"ZeroOrLessOrABrokenNumberIsNoWidth",
+             {"W.TXT", "/C0", "W.TXT", "/C-85", "W.TXT", "/C85x", "/C", "/C 8 5"},
+             kWide,
+             kPagometBanner + lines({"With 66 lines per page, W.TXT is 2 pages long.",
+                                     "With 66 lines per page, W.TXT is 2 pages long.",
+                                     "With 66 lines per page, W.TXT is 2 pages long.", "", kDashes,
+                                     "", "*** Total:  6 pages for 3 files. ***"}),
+             0},
+        Case{"IntegerRuleAndTheLaterReplacesTheEarlier",
+             {"W.TXT", "/C$55", "/C10", "W.TXT", "/C+085"},
+             kWide,
+             kPagometBanner + lines({"With 66 lines of 85 columns per page, W.TXT is 3 pages long.",
+                                     "With 66 lines of 85 columns per page, W.TXT is 3 pages long.",
+                                     "", kDashes, "", "*** Total:  6 pages for 2 files. ***"}),
+             0},
+        // A sub-total block whenever the page length or the width changes, with both.
+        Case{"SubTotalsAtEveryChangeOfLengthOrWidth",
+             {"W.TXT", "/60", "W.TXT", "/C85", "W.TXT", "/S"},
+             kWide,
+             kPagometBanner +
+                 lines({"With 66 lines per page, W.TXT is 2 pages long.", "",
+                        "* Sub-total: 2 pages for 1 file with 66 lines per page. *", "",
+                        "With 66 lines of 85 columns per page, W.TXT is 3 pages long.", "",
+                        "* Sub-total: 3 pages for 1 file with 66 lines of 85 columns per page. *",
+                        "", "With 60 lines of 85 columns per page, W.TXT is 3 pages long.", "",
+                        "* Sub-total: 3 pages for 1 file with 60 lines of 85 columns per page. *",
+                        "", kDashes, "", "*** Grand Total:  8 pages for 3 files. ***"}),
+             0},
+        // Every width of 0 or less is no width: no block between them.
+        Case{"SameWidthAgainPrintsNoBlock",
+             {"W.TXT", "/C85", "/C85", "W.TXT", "/C-1", "/C0", "/S"},
+             kWide,
+             kPagometBanner +
+                 lines({"With 66 lines per page, W.TXT is 2 pages long.", "",
+                        "* Sub-total: 2 pages for 1 file with 66 lines per page. *", "",
+                        "With 66 lines of 85 columns per page, W.TXT is 3 pages long.", "",
+                        "* Sub-total: 3 pages for 1 file with 66 lines of 85 columns per page. *",
+                        "", kDashes, "", "*** Grand Total:  5 pages for 2 files. ***"}),
+             0},
+        // Tabs, backspaces, a carriage return that ends a line, form feeds: as the unit tests
+        // have them, end to end; under /U by character widths and lone line feeds.
+        Case{"TabsBackspacesFormFeedsAndCharacterWidths",
+             {"T.TXT", "/C80", "/4", "U.TXT", "/U", "/C80", "/3"},
+             {{"T.TXT", std::string(72, 'x') + "\t\r\n" + std::string(80, 'x') + "\by\r\n" + "\f" +
+                            std::string(100, 'x') + "\r\n"},
+              {"U.TXT", repeat("é", 80) + "\n" + std::string(79, 'x') + "日\n"}},
+             kPagometBanner + lines({"With 3 lines of 80 columns per page, U.TXT is 1 page long.",
+                                     "With 4 lines of 80 columns per page, T.TXT is 2 pages long.",
+                                     "", kDashes, "", "*** Total:  3 pages for 2 files. ***"}),
+             0},
+        // 40 wide characters fill a row of 80 and 41 take two, a tab at 72 fills one, a mark
+        // takes no column: 6 rows in UTF-16 as in UTF-8, 4 lines without a width.
+        Case{"Utf16ByCharacterWidths",
+             {"/U", "V.TXT", "/C80", "V.TXT", "/1"},
+             {{"V.TXT", utf16(repeat16(u"日", 40) + u"\n" + repeat16(u"日", 41) + u"\n" +
+                                  repeat16(u"x", 72) + u"\t\n" + repeat16(u"e\u0301", 80) + u"\n",
+                              false)}},
+             kPagometBanner + lines({"With 1 lines per page, V.TXT is 4 pages long.",
+                                     "With 1 lines of 80 columns per page, V.TXT is 6 pages long.",
+                                     "", kDashes, "", "*** Total:  10 pages for 2 files. ***"}),
+             0}),
     CaseName());
 
 // `-` reads standard input, its bytes as they are, and reads on from where the last `-` stopped.
