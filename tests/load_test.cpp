@@ -14,6 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The bound of the rows of one big file: their peaks were 908 to 1,116 KiB over 30 runs of each
+// (the 4 GiB sparse file, the lines past 4 GiB by both programs, the 10 MB line by both) with the
+// whole suite beside them at ctest -j4, which leaves 3 MiB above that spread.
 constexpr long kMemoryLimitKiB = 4 * 1024;
 
 // Sanitizers hold shadow memory of their own, and an emulator holds the program's translation,
@@ -111,11 +114,12 @@ LongNamePeaks longNamesByOneWildcard(int count) {
 // kBytesPerLongName, beyond a fixed part of at most kFixedPartKiB, whatever the count. Both are
 // found from two runs, of 25,000 and 50,000 names: the growth between them is the cost of 25,000
 // names, and the first run less that cost is the fixed part. Measured over 30 runs of each count
-// and each program with the whole suite beside them (ctest -j4 on 15 cores, and on 2 cores
-// under taskset): 58 to 69 bytes a name, a fixed part of 640 to 1,152 KiB (the program, its
-// buffers and the C library's); the peaks themselves 2,320 to 2,580 KiB at 25,000 names and
-// 3,856 to 4,132 KiB at 50,000. The bounds leave a third more a name and 900 KiB of fixed part
-// above that; a name kept in a string of its own (32 bytes and a heap block of 80) would cost 112.
+// and each program with the whole suite beside them (ctest -j4 on 15 cores, and again with all
+// of it on 2 cores under taskset): 57 to 69 bytes a name, a fixed part of 640 to 1,224 KiB (the
+// program, its buffers and the C library's); the peaks themselves 2,320 to 2,616 KiB at 25,000
+// names and 3,856 to 4,148 KiB at 50,000, where a bound of 4 MiB on the peak failed at random.
+// The bounds leave 19 bytes a name and 800 KiB of fixed part above that spread; blocks of names
+// kept a third empty and written whole (90 bytes a name) fail, as would a string for each name.
 constexpr long kBytesPerLongName = 88;
 constexpr long kFixedPartKiB = 2048;
 
