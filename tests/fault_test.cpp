@@ -738,21 +738,30 @@ class InterruptedCall : public testing::Test {
     close(fd);
     std::vector<std::string> options = {"-qq", "-o", name, "-e", "trace=" + calls};
     options.insert(options.end(), inject.begin(), inject.end());
-    const Result traced = run(kStrace, with(options, command), command.files, command.options);
+    run(kStrace, with(options, command), command.files, command.options);
     std::ifstream in(name);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
       lines.push_back(line);
     unlink(name);
-    if (traced.exitCode != 0) return {};
     return lines;
   }
 
-  // The calls of the given system call that a run of command makes.
-  static int callsOf(const std::string& call, const Command& command) {
-    int calls = 0;
-    for (const std::string& line : tracedLines(call, {}, command))
-      calls += line.rfind(call + "(", 0) == 0 ? 1 : 0;
+  // The calls of the given system call that a run of command makes: those before the program
+  // itself starts (the last execve), made by a command that starts it, and those of the program.
+  struct Calls {
+    int before = 0;
+    int program = 0;
+  };
+  static Calls callsOf(const std::string& call, const Command& command) {
+    Calls calls;
+    for (const std::string& line : tracedLines(call + ",execve", {}, command)) {
+      if (line.rfind("execve(", 0) == 0) {
+        calls.before += calls.program;
+        calls.program = 0;
+      }
+      calls.program += line.rfind(call + "(", 0) == 0 ? 1 : 0;
+    }
     return calls;
   }
 
@@ -766,9 +775,9 @@ class InterruptedCall : public testing::Test {
   // own, then the same with SIGINT at that call.
   static void expectEachInterruptedOnce(const std::string& call, const Command& command,
                                         const std::string& report) {
-    const int calls = callsOf(call, command);
-    ASSERT_GT(calls, 0) << call << " is not among the calls the run makes";
-    for (int at = 1; at <= calls; ++at) {
+    const Calls calls = callsOf(call, command);
+    ASSERT_GT(calls.program, 0) << call << " is not among the calls the program makes";
+    for (int at = calls.before + 1; at <= calls.before + calls.program; ++at) {
       const std::string when = ":when=" + std::to_string(at);
       SCOPED_TRACE(call + when);
       const Result once = run(
@@ -808,6 +817,38 @@ TEST_F(InterruptedCall, IsMadeAgainAndABreakThereEndsTheRunWithNoFalseError) {
     expectEachInterruptedOnce(call, kSearch, kPagometBanner + kReport);
 }
 
+// The status of a matched name that the listing does not say is an ordinary file, a symbolic
+// link: the search asks for it by name, a call the search's run above makes none of.
+TEST_F(InterruptedCall, StatusOfALinkInTheListingIsMadeAgain) {
+  Command command = {{programPath("pagomet"), "alpha/*.TXT"}, {{"alpha/A.TXT", "a\r\n"}}};
+  command.options.prepare = [](const fs::path& work) {
+    fs::create_symlink("A.TXT", work / "alpha" / "LINK.TXT");
+  };
+  const std::string report =
+      kPagometBanner + counted("alpha/A.TXT") + counted("alpha/LINK.TXT") + total(2, 2);
+  ASSERT_EQ(run(command.words.front(), {"alpha/*.TXT"}, command.files, command.options).output,
+            report);
+  expectEachInterruptedOnce("newfstatat", command, report);
+}
+
+// The write of the error line on standard error, after standard output found its device full.
+TEST_F(InterruptedCall, WriteOfTheErrorLineIsMadeAgain) {
+  Command command = {{programPath("pagomet"), "A.TXT"}, {{"A.TXT", "a\r\n"}}};
+  command.options.output = OutputTo::fullDevice;
+  const Calls calls = callsOf("write", command);
+  ASSERT_EQ(calls.program, 2) << "standard output's write, then standard error's";
+  for (int at = 1; at <= 2; ++at) {
+    SCOPED_TRACE("write:when=" + std::to_string(at));
+    const Result once = run(kStrace,
+                            with({"-qq", "-o", "/dev/null", "-e",
+                                  "inject=write:error=EINTR:when=" + std::to_string(at)},
+                                 command),
+                            command.files, command.options);
+    EXPECT_EQ(once.exitCode, 1);
+    expectFullDeviceLine(once.errors, "pagomet");
+  }
+}
+
 // The reads of standard input, a file redirected in, which the search's run makes none of.
 TEST_F(InterruptedCall, ReadOfStandardInputIsMadeAgain) {
   Command command = {{programPath("pagomet"), "-"}, {}};
@@ -819,8 +860,8 @@ TEST_F(InterruptedCall, ReadOfStandardInputIsMadeAgain) {
 }
 
 // The moves of the working directory, made only by a walk deeper than the longest path with one
-// descriptor left: prlimit sets that limit and starts the program in its own place, so that
-// strace, which needs descriptors of its own, runs without it.
+// descriptor left, and the statuses of the walk: prlimit sets that limit and starts the program in
+// its own place, so that strace, which needs descriptors of its own, runs without it.
 TEST_F(InterruptedCall, MoveOfTheWorkingDirectoryIsMadeAgain) {
   if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "prlimit is not installed";
   const std::string deep = deepDirectory();
@@ -834,7 +875,9 @@ TEST_F(InterruptedCall, MoveOfTheWorkingDirectoryIsMadeAgain) {
   ASSERT_EQ(run(kStrace, with({"-qq", "-o", "/dev/null"}, command), command.files, command.options)
                 .output,
             report);
-  expectEachInterruptedOnce("chdir", command, report);
+  // The moves, and the checks of the way back (the status of where it came back to).
+  for (const std::string call : {"chdir", "newfstatat"})
+    expectEachInterruptedOnce(call, command, report);
 }
 
 // Standard output's fstat at the start, which tells a pipe from a file: failed once with EINTR
