@@ -729,16 +729,13 @@ class InterruptedCall : public testing::Test {
   };
 
   // The lines strace writes of the calls traced in a run of command, each call's name first.
-  static std::vector<std::string> tracedLines(const std::string& calls,
-                                              const std::vector<std::string>& inject,
-                                              const Command& command) {
+  static std::vector<std::string> tracedLines(const std::string& calls, const Command& command) {
     char name[] = "/tmp/traced_XXXXXX";
     const int fd = mkstemp(name);
     if (fd < 0) return {};
     close(fd);
-    std::vector<std::string> options = {"-qq", "-o", name, "-e", "trace=" + calls};
-    options.insert(options.end(), inject.begin(), inject.end());
-    run(kStrace, with(options, command), command.files, command.options);
+    run(kStrace, with({"-qq", "-o", name, "-e", "trace=" + calls}, command), command.files,
+        command.options);
     std::ifstream in(name);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
@@ -755,7 +752,7 @@ class InterruptedCall : public testing::Test {
   };
   static Calls callsOf(const std::string& call, const Command& command) {
     Calls calls;
-    for (const std::string& line : tracedLines(call + ",execve", {}, command)) {
+    for (const std::string& line : tracedLines(call + ",execve", command)) {
       if (line.rfind("execve(", 0) == 0) {
         calls.before += calls.program;
         calls.program = 0;
