@@ -812,6 +812,9 @@ TEST_F(InterruptedCall, IsMadeAgainAndABreakThereEndsTheRunWithNoFalseError) {
   // start and its write.
   for (const std::string call : {"openat", "newfstatat", "fcntl", "getdents64", "read", "write"})
     expectEachInterruptedOnce(call, kSearch, kPagometBanner + kReport);
+  // A C library that makes an fstat by that call itself (Debian 13's) rather than newfstatat.
+  if (callsOf("fstat", kSearch).program > 0)
+    expectEachInterruptedOnce("fstat", kSearch, kPagometBanner + kReport);
 }
 
 // The status of a matched name that the listing does not say is an ordinary file, a symbolic
@@ -909,18 +912,25 @@ TEST_F(InterruptedCall, StatusOfStandardOutputAtTheStartIsMadeAgain) {
     unlink(name);
     return result;
   };
-  // Which fstat is standard output's: the one of descriptor 1.
+  // Which fstat is standard output's: the one of descriptor 1, by the system call the C library
+  // makes it with (newfstatat, or fstat itself as Debian 13's does), counted among that call's.
   std::vector<std::string> statuses;
-  ASSERT_EQ(throughPipe("newfstatat", "", statuses).output, report);
+  ASSERT_EQ(throughPipe("fstat,newfstatat", "", statuses).output, report);
+  std::string call;
   int at = 0;
-  for (std::size_t i = 0; i < statuses.size() && at == 0; ++i)
-    at = statuses[i].rfind("newfstatat(1, ", 0) == 0 ? static_cast<int>(i) + 1 : 0;
-  ASSERT_GT(at, 0) << "no fstat of standard output";
+  for (std::size_t i = 0; i < statuses.size() && call.empty(); ++i) {
+    const std::string name = statuses[i].substr(0, statuses[i].find('('));
+    if (statuses[i].rfind(name + "(1, ", 0) != 0) continue;
+    call = name;
+    for (std::size_t j = 0; j <= i; ++j)
+      at += statuses[j].rfind(name + "(", 0) == 0 ? 1 : 0;
+  }
+  ASSERT_FALSE(call.empty()) << "no fstat of standard output";
 
   std::vector<std::string> writes;
   // strace fails only a call it traces.
   const Result once = throughPipe(
-      "write,newfstatat", "inject=newfstatat:error=EINTR:when=" + std::to_string(at), writes);
+      "write," + call, "inject=" + call + ":error=EINTR:when=" + std::to_string(at), writes);
   EXPECT_EQ(once.output, report);
   EXPECT_EQ(once.exitCode, 0);
   EXPECT_EQ(once.errors, "");
