@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -127,8 +128,21 @@ const Case kCases[] = {
     {"*\x80", "x\xc3\x80\x80", true},
 };
 
+// text with each byte outside printable ASCII as \xNN, so that a test's name is the same
+// plain text everywhere.
+void printEscaped(const char* text, std::ostream* os) {
+  for (const char* p = text; *p != '\0'; ++p) {
+    const auto b = static_cast<unsigned char>(*p);
+    char escaped[5];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", b);
+    *os << (b >= 0x20 && b < 0x7F ? std::string(1, *p) : std::string(escaped));
+  }
+}
+
 void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.pattern << " ~ " << c.name;
+  printEscaped(c.pattern, os);
+  *os << " ~ ";
+  printEscaped(c.name, os);
 }
 
 class NameMatchTest : public testing::TestWithParam<Case> {};

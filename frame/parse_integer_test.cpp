@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 struct Case {
@@ -47,8 +50,21 @@ const Case kCases[] = {
     {"-0", true, 0, 0},
 };
 
+// text with each byte outside printable ASCII as \xNN, so that a test's name is the same
+// plain text everywhere.
+void printEscaped(const char* text, std::ostream* os) {
+  for (const char* p = text; *p != '\0'; ++p) {
+    const auto b = static_cast<unsigned char>(*p);
+    char escaped[5];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", b);
+    *os << (b >= 0x20 && b < 0x7F ? std::string(1, *p) : std::string(escaped));
+  }
+}
+
 void PrintTo(const Case& c, std::ostream* os) {
-  *os << '"' << c.text << '"';
+  *os << '"';
+  printEscaped(c.text, os);
+  *os << '"';
 }
 
 class ParseIntegerTest : public testing::TestWithParam<Case> {};

@@ -3,7 +3,8 @@
 // (the input as it is, and after a byte order mark), with and without the byte set and dots,
 // with every instruction set the processor runs, by blocks and by the exact loop alone.
 // Text of ASCII alone measures as the byte scan measures it, and valid UTF-8 measures the same
-// in UTF-16.
+// in UTF-16. The input's size picks the dots' step, the form and whether a mark comes first, so
+// that each input costs one reference scan and every one is tried over the inputs.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -31,8 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t steps[] = {0, size / 3, 1 + size / 7};
   const std::size_t step = steps[size % 3];
   const std::string text(reinterpret_cast<const char*>(data), size);
-  for (const TextForm form : {TextForm::utf8, TextForm::utf16le, TextForm::utf16be}) {
+  const TextForm forms[] = {TextForm::utf8, TextForm::utf16le, TextForm::utf16be};
+  const TextForm form = forms[size / 3 % 3];
+  if (size / 9 % 2 == 0) {
     checkForm(form, data, size, step);
+  } else {
     const std::string mark = form == TextForm::utf8      ? "\xEF\xBB\xBF"
                              : form == TextForm::utf16le ? "\xFF\xFE"
                                                          : "\xFE\xFF";

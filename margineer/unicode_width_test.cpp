@@ -234,6 +234,11 @@ const BoundaryCase kBoundaryCases[] = {
     {"FullwidthAndHalfwidth", "\uFF21\uFF61\uFE0F"},
 };
 
+// Its name alone: the bytes of the record would put addresses in the test's name.
+void PrintTo(const BoundaryCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class BlockBoundaryTest : public testing::TestWithParam<BoundaryCase> {};
 
 TEST_P(BlockBoundaryTest, EverySetAgreesAtEachPosition) {

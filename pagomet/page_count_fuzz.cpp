@@ -12,8 +12,9 @@ namespace {
 
 constexpr std::int16_t kLikelyLengths[] = {0, -1, -32768, 32767, 32766, 1, 2, 66};
 
-// Bounds the lines of one input, so that the count one line at a time stays quick.
-constexpr std::uint64_t kMostLines = 200'000;
+// Bounds the lines of one input, so that the count one line at a time stays quick: beyond
+// 65,536, so that the 16-bit line counter can go all the way round once on one page.
+constexpr std::uint64_t kMostLines = 70'000;
 
 PageRun run;
 

@@ -702,10 +702,10 @@ TEST(DescriptorLimit, AFileOpenThatFindsNoneLeftEndsTheRunWithNoFileHandleLeft) 
   }
 }
 
-// Each call of the search and of the start-up that a signal can interrupt, failed once with EINTR
-// by strace's fault injection at the system call itself, in the C library's own calls too (the
-// checks fdopendir makes of its descriptor): with no break the report is the one of a run left
-// alone; with SIGINT coming at that call, the run dies by it with no false error line before.
+// Each call that a signal can interrupt, failed once with EINTR by strace's fault injection at
+// the system call itself, in the C library's own calls too (the checks fdopendir makes of its
+// descriptor): with no break the report is the one of a run left alone; with SIGINT coming at
+// that call, the run dies by it with no false error line before. The programs make no fchdir.
 class InterruptedCall : public testing::Test {
  protected:
   void SetUp() override {
@@ -721,61 +721,131 @@ class InterruptedCall : public testing::Test {
     if (const std::string why = whyStraceCannotRun(); !why.empty()) GTEST_SKIP() << why;
   }
 
-  // The calls of the given system call that a run makes.
-  int callsOf(const std::string& call) {
+  // What a run of the program is: its command after strace's options, its files and input.
+  struct Command {
+    std::vector<std::string> words;
+    std::vector<Fixture> files;
+    RunOptions options = {};
+  };
+
+  // The lines strace writes of the calls traced in a run of command, each call's name first.
+  static std::vector<std::string> tracedLines(const std::string& calls, const Command& command) {
     char name[] = "/tmp/traced_XXXXXX";
     const int fd = mkstemp(name);
-    if (fd < 0) return -1;
+    if (fd < 0) return {};
     close(fd);
-    const Result traced = run(kStrace, with({"-qq", "-o", name, "-e", "trace=" + call}), kFiles);
+    run(kStrace, with({"-qq", "-o", name, "-e", "trace=" + calls}, command), command.files,
+        command.options);
     std::ifstream in(name);
-    int calls = 0;
+    std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
-      calls += line.rfind(call + "(", 0) == 0 ? 1 : 0;
+      lines.push_back(line);
     unlink(name);
-    return traced.exitCode == 0 ? calls : -1;
+    return lines;
   }
 
-  // strace's options, then pagomet and its arguments.
-  static std::vector<std::string> with(std::vector<std::string> options) {
-    options.push_back(programPath("pagomet"));
-    options.insert(options.end(), {"alpha/*.TXT", "alpha/b.txt"});
+  // The calls of the given system call that a run of command makes: those before the program
+  // itself starts (the last execve), made by a command that starts it, and those of the program.
+  struct Calls {
+    int before = 0;
+    int program = 0;
+  };
+  static Calls callsOf(const std::string& call, const Command& command) {
+    Calls calls;
+    for (const std::string& line : tracedLines(call + ",execve", command)) {
+      if (line.rfind("execve(", 0) == 0) {
+        calls.before += calls.program;
+        calls.program = 0;
+      }
+      calls.program += line.rfind(call + "(", 0) == 0 ? 1 : 0;
+    }
+    return calls;
+  }
+
+  // strace's options, then command.
+  static std::vector<std::string> with(std::vector<std::string> options, const Command& command) {
+    options.insert(options.end(), command.words.begin(), command.words.end());
     return options;
   }
 
+  // Each call of the system call `call` that command makes, failed with EINTR in a run of its
+  // own, then the same with SIGINT at that call.
+  static void expectEachInterruptedOnce(const std::string& call, const Command& command,
+                                        const std::string& report) {
+    const Calls calls = callsOf(call, command);
+    ASSERT_GT(calls.program, 0) << call << " is not among the calls the program makes";
+    for (int at = calls.before + 1; at <= calls.before + calls.program; ++at) {
+      const std::string when = ":when=" + std::to_string(at);
+      SCOPED_TRACE(call + when);
+      const Result once = run(
+          kStrace,
+          with({"-qq", "-o", "/dev/null", "-e", "inject=" + call + ":error=EINTR" + when}, command),
+          command.files, command.options);
+      EXPECT_EQ(once.output, report);
+      EXPECT_EQ(once.exitCode, 0);
+      EXPECT_EQ(once.errors, "");
+      const Result broken = run(kStrace,
+                                with({"-qq", "-o", "/dev/null", "-e",
+                                      "inject=" + call + ":error=EINTR:signal=SIGINT" + when},
+                                     command),
+                                command.files, command.options);
+      EXPECT_EQ(broken.endingSignal, SIGINT);
+      EXPECT_EQ(broken.errors, "");
+      EXPECT_EQ(broken.output.find("E r r o r"), std::string::npos) << broken.output;
+      EXPECT_TRUE(report.rfind(broken.output, 0) == 0)
+          << "what was written is no beginning of the report: " << broken.output;
+    }
+  }
+
   // A plain name lists alpha, a wildcard then uses the listing kept.
-  const std::vector<Fixture> kFiles = {{"alpha/A.TXT", "a\r\n"}, {"alpha/B.TXT", "b\f\r\nb\r\n"}};
+  const Command kSearch = {{programPath("pagomet"), "alpha/*.TXT", "alpha/b.txt"},
+                           {{"alpha/A.TXT", "a\r\n"}, {"alpha/B.TXT", "b\f\r\nb\r\n"}}};
   const std::string kReport =
       counted("alpha/B.TXT", 2) + counted("alpha/A.TXT") + counted("alpha/B.TXT", 2) + total(5, 3);
 };
 
 TEST_F(InterruptedCall, IsMadeAgainAndABreakThereEndsTheRunWithNoFalseError) {
-  const Result alone = run(programPath("pagomet"), {"alpha/*.TXT", "alpha/b.txt"}, kFiles);
+  const Result alone = run(kSearch.words.front(), {"alpha/*.TXT", "alpha/b.txt"}, kSearch.files);
   ASSERT_EQ(alone.output, kPagometBanner + kReport);
   // The directory's opening, its fstat, the copy of its descriptor and fdopendir's checks of it,
-  // the reads of the listing, the files' opening and fstat, and standard output's at the start.
-  for (const std::string call : {"openat", "newfstatat", "fcntl", "getdents64"}) {
-    const int calls = callsOf(call);
-    ASSERT_GT(calls, 0) << call << " is not among the calls the run makes";
-    for (int at = 1; at <= calls; ++at) {
-      const std::string when = ":when=" + std::to_string(at);
-      SCOPED_TRACE(call + when);
-      const Result once = run(
-          kStrace, with({"-qq", "-o", "/dev/null", "-e", "inject=" + call + ":error=EINTR" + when}),
-          kFiles);
-      EXPECT_EQ(once.output, kPagometBanner + kReport);
-      EXPECT_EQ(once.exitCode, 0);
-      EXPECT_EQ(once.errors, "");
-      const Result broken = run(kStrace,
-                                with({"-qq", "-o", "/dev/null", "-e",
-                                      "inject=" + call + ":error=EINTR:signal=SIGINT" + when}),
-                                kFiles);
-      EXPECT_EQ(broken.endingSignal, SIGINT);
-      EXPECT_EQ(broken.errors, "");
-      EXPECT_EQ(broken.output.find("E r r o r"), std::string::npos) << broken.output;
-      EXPECT_TRUE((kPagometBanner + kReport).rfind(broken.output, 0) == 0)
-          << "what was written is no beginning of the report: " << broken.output;
-    }
+  // the reads of the listing, the files' opening, fstat and reads, standard output's fstat at the
+  // start and its write.
+  for (const std::string call : {"openat", "newfstatat", "fcntl", "getdents64", "read", "write"})
+    expectEachInterruptedOnce(call, kSearch, kPagometBanner + kReport);
+  // A C library that makes an fstat by that call itself (Debian 13's) rather than newfstatat.
+  if (callsOf("fstat", kSearch).program > 0)
+    expectEachInterruptedOnce("fstat", kSearch, kPagometBanner + kReport);
+}
+
+// The status of a matched name that the listing does not say is an ordinary file, a symbolic
+// link: the search asks for it by name, a call the search's run above makes none of.
+TEST_F(InterruptedCall, StatusOfALinkInTheListingIsMadeAgain) {
+  Command command = {{programPath("pagomet"), "alpha/*.TXT"}, {{"alpha/A.TXT", "a\r\n"}}};
+  command.options.prepare = [](const fs::path& work) {
+    fs::create_symlink("A.TXT", work / "alpha" / "LINK.TXT");
+  };
+  const std::string report =
+      kPagometBanner + counted("alpha/A.TXT") + counted("alpha/LINK.TXT") + total(2, 2);
+  ASSERT_EQ(run(command.words.front(), {"alpha/*.TXT"}, command.files, command.options).output,
+            report);
+  expectEachInterruptedOnce("newfstatat", command, report);
+}
+
+// The write of the error line on standard error, after standard output found its device full.
+TEST_F(InterruptedCall, WriteOfTheErrorLineIsMadeAgain) {
+  Command command = {{programPath("pagomet"), "A.TXT"}, {{"A.TXT", "a\r\n"}}};
+  command.options.output = OutputTo::fullDevice;
+  const Calls calls = callsOf("write", command);
+  ASSERT_EQ(calls.program, 2) << "standard output's write, then standard error's";
+  for (int at = 1; at <= 2; ++at) {
+    SCOPED_TRACE("write:when=" + std::to_string(at));
+    const Result once = run(kStrace,
+                            with({"-qq", "-o", "/dev/null", "-e",
+                                  "inject=write:error=EINTR:when=" + std::to_string(at)},
+                                 command),
+                            command.files, command.options);
+    EXPECT_EQ(once.exitCode, 1);
+    expectFullDeviceLine(once.errors, "pagomet");
   }
 }
 
@@ -913,6 +983,102 @@ TEST(StandardInputCtrlZ, EndsTheReadingWithoutWaitingForTheWriter) {
   EXPECT_EQ(result.output, kPagometBanner + counted("-") + counted("-") + total(2, 2));
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.errors, "");
+}
+
+// The reads of standard input, a file redirected in, which the search's run makes none of.
+TEST_F(InterruptedCall, ReadOfStandardInputIsMadeAgain) {
+  Command command = {{programPath("pagomet"), "-"}, {}};
+  command.options.inputFrom = InputFrom::file;
+  command.options.input = repeat("line\r\n", 70) + "\f\r\nlast\r\n";
+  const std::string report = kPagometBanner + lines({"With 66 lines per page, - is 3 pages long."});
+  ASSERT_EQ(run(command.words.front(), {"-"}, {}, command.options).output, report);
+  expectEachInterruptedOnce("read", command, report);
+}
+
+// The moves of the working directory, made only by a walk deeper than the longest path with one
+// descriptor left, and the statuses of the walk: prlimit sets that limit and starts the program in
+// its own place, so that strace, which needs descriptors of its own, runs without it.
+TEST_F(InterruptedCall, MoveOfTheWorkingDirectoryIsMadeAgain) {
+  if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "prlimit is not installed";
+  const std::string deep = deepDirectory();
+  Command command = {
+      {"/usr/bin/prlimit", "--nofile=4", programPath("pagomet"), "d3/g.txt", deep + "g.txt"},
+      {{"d3/G.TXT", "g\f\r\ng\r\n"}}};
+  command.options.prepare = layDeepG;
+  command.options.openFilesLimit = 64;  // no descriptor of this test's left open in the program
+  const std::string report =
+      kPagometBanner + counted(deep + "G.TXT", 2) + counted("d3/G.TXT", 2) + total(4, 2);
+  ASSERT_EQ(run(kStrace, with({"-qq", "-o", "/dev/null"}, command), command.files, command.options)
+                .output,
+            report);
+  // The moves, and the checks of the way back (the status of where it came back to).
+  for (const std::string call : {"chdir", "newfstatat"})
+    expectEachInterruptedOnce(call, command, report);
+}
+
+// Standard output's fstat at the start, which tells a pipe from a file: failed once with EINTR
+// while the output is a pipe, the output still goes in the pipe's blocks of 4 KiB, not the
+// 64 KiB of a file. bash starts the program with its output into cat, the whole report one
+// larger than a block.
+TEST_F(InterruptedCall, StatusOfStandardOutputAtTheStartIsMadeAgain) {
+  if (access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "bash is not installed";
+  std::vector<Fixture> files;
+  std::string report = kPagometBanner;
+  for (int i = 100; i < 220; ++i) {
+    files.push_back({"F" + std::to_string(i) + ".TXT", "a\r\n"});
+    report += counted("F" + std::to_string(i) + ".TXT");
+  }
+  report += total(120, 120);
+  ASSERT_GT(report.size(), 4096U);
+  // A run with strace's lines of the calls traced, its output into a pipe.
+  const auto throughPipe = [&](const std::string& calls, const std::string& inject,
+                               std::vector<std::string>& traced) {
+    char name[] = "/tmp/traced_XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd >= 0) close(fd);
+    std::vector<std::string> args = {
+        "-o",  "pipefail", "-c", "\"$@\" | cat", "bash",          kStrace,
+        "-qq", "-o",       name, "-e",           "trace=" + calls};
+    if (!inject.empty()) args.insert(args.end(), {"-e", inject});
+    args.insert(args.end(), {programPath("pagomet"), "F*.TXT"});
+    const Result result = run("/bin/bash", args, files);
+    std::ifstream in(name);
+    for (std::string line; std::getline(in, line);)
+      traced.push_back(line);
+    unlink(name);
+    return result;
+  };
+  // Which fstat is standard output's: the one of descriptor 1, by the system call the C library
+  // makes it with (newfstatat, or fstat itself as Debian 13's does), counted among that call's.
+  std::vector<std::string> statuses;
+  ASSERT_EQ(throughPipe("fstat,newfstatat", "", statuses).output, report);
+  std::string call;
+  int at = 0;
+  for (std::size_t i = 0; i < statuses.size() && call.empty(); ++i) {
+    const std::string name = statuses[i].substr(0, statuses[i].find('('));
+    if (statuses[i].rfind(name + "(1, ", 0) != 0) continue;
+    call = name;
+    for (std::size_t j = 0; j <= i; ++j)
+      at += statuses[j].rfind(name + "(", 0) == 0 ? 1 : 0;
+  }
+  ASSERT_FALSE(call.empty()) << "no fstat of standard output";
+
+  std::vector<std::string> writes;
+  // strace fails only a call it traces.
+  const Result once = throughPipe(
+      "write," + call, "inject=" + call + ":error=EINTR:when=" + std::to_string(at), writes);
+  EXPECT_EQ(once.output, report);
+  EXPECT_EQ(once.exitCode, 0);
+  EXPECT_EQ(once.errors, "");
+  // write(1, "...", 4096) = 4096: the size after the last comma.
+  int handOvers = 0;
+  for (const std::string& line : writes) {
+    if (line.rfind("write(1, ", 0) != 0) continue;
+    ++handOvers;
+    const std::size_t comma = line.rfind(", ");
+    EXPECT_LE(std::atol(line.c_str() + comma + 2), 4096) << line;
+  }
+  EXPECT_GE(handOvers, 2);
 }
 
 // True when a child of this test can become nobody, as a row run as an ordinary user does.

@@ -14,6 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The bound of the rows of one big file: their peaks were 908 to 1,116 KiB over 30 runs of each
+// (the 4 GiB sparse file, the lines past 4 GiB by both programs, the 10 MB line by both) with the
+// whole suite beside them at ctest -j4, which leaves 3 MiB above that spread.
 constexpr long kMemoryLimitKiB = 4 * 1024;
 
 // Sanitizers hold shadow memory of their own, and an emulator holds the program's translation,
@@ -69,15 +72,20 @@ TEST(Load, FiftyThousandFilesByOneWildcard) {
   EXPECT_EQ(width.errors, "");
 }
 
-// The names a wildcard matches are kept compactly: 50,000 names of 62 characters, 3 MB of text,
-// fit in the memory limit with the rest of the program.
-TEST(Load, FiftyThousandLongNamesByOneWildcardInLittleMemory) {
+// The peak memory of each program over many long names by one wildcard, after its report.
+struct LongNamePeaks {
+  long pagometKiB;
+  long margineerKiB;
+};
+
+// count names of 62 characters, their first five digits in name order, each a file of one line.
+LongNamePeaks longNamesByOneWildcard(int count) {
   RunOptions options;
   options.measureMemory = true;
-  options.prepare = [](const fs::path& work) {
+  options.prepare = [count](const fs::path& work) {
     std::uint32_t state = 1;
-    for (int i = 0; i < 50000; ++i) {
-      std::string name = std::to_string(100000 + i).substr(1) + "_";  // 5 digits in name order
+    for (int i = 0; i < count; ++i) {
+      std::string name = std::to_string(100000 + i).substr(1) + "_";
       while (name.size() < 58) {
         state = state * 1664525 + 1013904223;
         name += static_cast<char>('a' + (state >> 24) % 26);
@@ -90,15 +98,50 @@ TEST(Load, FiftyThousandLongNamesByOneWildcardInLittleMemory) {
       close(fd);
     }
   };
+  const std::string files = std::to_string(count);
   const Result pages = run(programPath("pagomet"), {"*"}, {}, options);
   EXPECT_EQ(pages.exitCode, 0);
-  EXPECT_EQ(lastLine(pages.output), "*** Total:  50000 pages for 50000 files. ***");
+  EXPECT_EQ(lastLine(pages.output), "*** Total:  " + files + " pages for " + files + " files. ***");
   EXPECT_EQ(pages.output.find("With 66 lines per page, 00000_"), kPagometBanner.size());
-  expectLittleMemory(pages);
   const Result width = run(programPath("margineer"), {"*", "/V0"}, {}, options);
   EXPECT_EQ(width.exitCode, 38);
-  EXPECT_EQ(lastLine(width.output).substr(0, 6), "49999_");
-  expectLittleMemory(width);
+  EXPECT_EQ(lastLine(width.output).substr(0, 6),
+            std::to_string(100000 + count - 1).substr(1) + "_");
+  return {pages.peakMemoryKiB, width.peakMemoryKiB};
+}
+
+// The names a wildcard matches are kept compactly: each name of 62 characters costs at most
+// kBytesPerLongName, beyond a fixed part of at most kFixedPartKiB, whatever the count. Both are
+// found from two runs, of 25,000 and 50,000 names: the growth between them is the cost of 25,000
+// names, and the first run less that cost is the fixed part. Measured over 30 runs of each count
+// and each program with the whole suite beside them (ctest -j4 on 15 cores, and again with all
+// of it on 2 cores under taskset): 57 to 69 bytes a name, a fixed part of 640 to 1,224 KiB (the
+// program, its buffers and the C library's); the peaks themselves 2,320 to 2,616 KiB at 25,000
+// names and 3,856 to 4,148 KiB at 50,000, where a bound of 4 MiB on the peak failed at random.
+// The bounds leave 19 bytes a name and 800 KiB of fixed part above that spread; blocks of names
+// kept a third empty and written whole (90 bytes a name) fail, as would a string for each name.
+constexpr long kBytesPerLongName = 88;
+constexpr long kFixedPartKiB = 2048;
+
+TEST(Load, FiftyThousandLongNamesByOneWildcardInLittleMemory) {
+  const LongNamePeaks few = longNamesByOneWildcard(25000);
+  const LongNamePeaks many = longNamesByOneWildcard(50000);
+  if (!measuresMemory()) return;
+  const struct {
+    const char* program;
+    long fewKiB;
+    long manyKiB;
+  } peaks[] = {{"pagomet", few.pagometKiB, many.pagometKiB},
+               {"margineer", few.margineerKiB, many.margineerKiB}};
+  for (const auto& peak : peaks) {
+    SCOPED_TRACE(std::string(peak.program) + ": " + std::to_string(peak.fewKiB) +
+                 " KiB at 25,000 names, " + std::to_string(peak.manyKiB) + " KiB at 50,000");
+    ASSERT_GT(peak.fewKiB, 0);
+    const long growthKiB = peak.manyKiB - peak.fewKiB;
+    EXPECT_LE(growthKiB * 1024, 25000 * kBytesPerLongName)
+        << growthKiB * 1024 / 25000 << " bytes a name";
+    EXPECT_LE(peak.fewKiB - growthKiB, kFixedPartKiB);
+  }
 }
 
 TEST(Load, FourGibibyteSparseFileReadWholeInLittleMemory) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -80,8 +81,21 @@ const Case kCases[] = {
     {"1000000000000000000000000000000000000000E-10", false, 0},
 };
 
+// text with each byte outside printable ASCII as \xNN, so that a test's name is the same
+// plain text everywhere.
+void printEscaped(const char* text, std::ostream* os) {
+  for (const char* p = text; *p != '\0'; ++p) {
+    const auto b = static_cast<unsigned char>(*p);
+    char escaped[5];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", b);
+    *os << (b >= 0x20 && b < 0x7F ? std::string(1, *p) : std::string(escaped));
+  }
+}
+
 void PrintTo(const Case& c, std::ostream* os) {
-  *os << '"' << c.text << '"';
+  *os << '"';
+  printEscaped(c.text, os);
+  *os << '"';
 }
 
 class ParseRealTest : public testing::TestWithParam<Case> {};
