@@ -60,7 +60,7 @@ bool isAscii(const std::uint8_t* bytes, std::size_t size) {
 bool TextFormStream::beginsWithMark(const std::uint8_t* bytes, std::size_t size) {
   const std::optional<Encoding> form = markedFormOf(bytes, size);
   if (!form) return false;
-  form_ = *form;
+  bigEndian_ = *form == Encoding::utf16be;
   markLeft_ = byteOrderMarkOf(*form).size;
   carrying_ = false;
   return true;

@@ -144,7 +144,7 @@ class TextFormStream {
   /// may write its k-th result over bytes[k].
   template <class Each>
   void units(const std::uint8_t* bytes, std::size_t size, Each&& each) {
-    if (form_ == Encoding::utf16be) {
+    if (bigEndian_) {
       unitsIn<Encoding::utf16be>(bytes, size, each);
     } else {
       unitsIn<Encoding::utf16le>(bytes, size, each);
@@ -176,7 +176,7 @@ class TextFormStream {
     }
   }
 
-  Encoding form_ = Encoding::utf16le;
+  bool bigEndian_ = false;
   std::size_t markLeft_ = 0;  // bytes of the mark still to leave out
   bool carrying_ = false;
   std::uint8_t carried_ = 0;
