@@ -541,7 +541,7 @@ const FoundFile& DirectorySearch::found() const {
 
 bool InputFile::open(const FoundFile& file) {
   close();
-  shared::openLackedDescriptor = false;
+  shared::descriptorsExhausted = false;
   if (test_hooks::beforeOpen != nullptr) test_hooks::beforeOpen(file.path());
   const SearchedDirectory* in = file.directory();
   if (in == nullptr) {
@@ -567,7 +567,7 @@ bool InputFile::open(const FoundFile& file) {
   };
   const int fd = in->listings.withDescriptor(openOnce, file.path(), opening(kToRead));
   if (fd < 0) {
-    shared::openLackedDescriptor = outOfDescriptors();
+    shared::descriptorsExhausted = outOfDescriptors();
     return false;
   }
   // What the search saw may have been replaced since: only an ordinary file is read.

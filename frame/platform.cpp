@@ -12,7 +12,7 @@ namespace platform {
 namespace shared {
 std::vector<std::string> commandArgumentList;
 void (*userBreakAction)() = nullptr;
-bool openLackedDescriptor = false;
+bool descriptorsExhausted = false;
 std::string standardInputKept;
 
 std::size_t takeKeptInput(void* buffer, std::size_t size) {
@@ -79,8 +79,8 @@ void InputFile::giveBack(const void* data, std::size_t size) {
   shared::standardInputKept.insert(0, static_cast<const char*>(data), size);
 }
 
-bool InputFile::lastOpenLackedDescriptor() {
-  return shared::openLackedDescriptor;
+bool InputFile::descriptorsExhausted() {
+  return shared::descriptorsExhausted;
 }
 
 FoundFile FoundFile::standardInput() {

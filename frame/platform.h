@@ -180,7 +180,7 @@ class InputFile {
   void close();
   /// True when the last open failed only because the system had no descriptor left, and the
   /// search kept none it could give back; never on Windows, whose search keeps nothing.
-  static bool lastOpenLackedDescriptor();
+  static bool descriptorsExhausted();
 
  private:
   // Standard input's request filled by as many reads as it takes, the kept bytes first.

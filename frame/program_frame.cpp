@@ -84,8 +84,8 @@ void expandFilespecOrFail(Frame& frame, std::string_view filespec, platform::Sea
   profile.hooks.initSettings(frame);
   // Alone on the command line, these two answer as a Linux user expects; anywhere else they
   // are filespecs like any other word.
-  const bool aloneOnTheLine = arguments.argumentCount() == 1;
-  if (aloneOnTheLine && arguments.argumentAt(1) == "--version") {
+  const bool onlyArgument = arguments.argumentCount() == 1;
+  if (onlyArgument && arguments.argumentAt(1) == "--version") {
     // For scripts, which compare it: the system's own line end.
     const std::string_view end = platform::nativeLineEnd();
     frame.out.write(profile.name).write(" (").write(kPackageName).write(") ");
@@ -95,7 +95,7 @@ void expandFilespecOrFail(Frame& frame, std::string_view filespec, platform::Sea
   }
   // `/?` is how a Windows user asks any console program for help.
   const bool askedForHelp =
-      aloneOnTheLine && (arguments.argumentAt(1) == "--help" || arguments.argumentAt(1) == "/?");
+      onlyArgument && (arguments.argumentAt(1) == "--help" || arguments.argumentAt(1) == "/?");
   writeBanner(frame);
   if (arguments.argumentCount() == 0 || askedForHelp) {
     profile.hooks.showHelp(frame);
@@ -169,7 +169,7 @@ void failRun(Frame& frame, std::string_view message) {
 }
 
 void failUnreadableFile(Frame& frame) {
-  if (platform::InputFile::lastOpenLackedDescriptor()) failNoDescriptorLeft(frame);
+  if (platform::InputFile::descriptorsExhausted()) failNoDescriptorLeft(frame);
   failRun(frame,
           std::string("File \"").append(frame.state.currentPath).append("\" cannot be read!"));
 }

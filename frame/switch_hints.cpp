@@ -67,7 +67,7 @@ void SwitchHints::filespecMet() {
 
 void SwitchHints::walkEnded() {
   for (const auto& [value, unused] : unused_)
-    hints_.push_back({unused.index, unused.argument, Reason::noFilespecOnItsLeft, {}});
+    hints_.push_back({unused.index, unused.argument, Reason::unapplied, {}});
   unused_.clear();
 }
 
@@ -84,7 +84,7 @@ std::vector<std::string> SwitchHints::lines(std::string_view program) const {
   for (const Hint& hint : ordered) {
     std::string line = std::string(program).append(": ").append(shownSafely(hint.argument));
     switch (hint.reason) {
-      case Reason::noFilespecOnItsLeft:
+      case Reason::unapplied:
         line.append(" applies to no filespec: a switch applies to the filespecs on its left");
         break;
       case Reason::replaced:

@@ -38,7 +38,7 @@ class SwitchHints {
   std::vector<std::string> lines(std::string_view program) const;
 
  private:
-  enum class Reason { noFilespecOnItsLeft, replaced, refused, unknown };
+  enum class Reason { unapplied, replaced, refused, unknown };
   struct Hint {
     int index;
     std::string argument;

@@ -8,8 +8,10 @@
 DECLARE_KERNEL_ENTRIES(UnicodeWidthScan);
 
 TextForm textFormOf(const std::uint8_t* bytes, std::size_t size) {
-  if (const std::optional<Encoding> mark = utf16MarkOf(bytes, size)) {
-    return *mark == Encoding::utf16le ? TextForm::utf16le : TextForm::utf16be;
+  if (const std::optional<Encoding> marked = markedFormOf(bytes, size)) {
+    for (const DecodedForm& form : kDecodedForms) {
+      if (form.encoding == *marked) return form.form;
+    }
   }
   return isAscii(bytes, size) ? TextForm::bytes : TextForm::utf8;
 }

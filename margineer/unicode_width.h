@@ -5,8 +5,9 @@
 #include <cstdint>
 
 #include "char_set.h"
+#include "encoded_text.h"
 #include "instruction_set.h"
-#include "longest_line.h"
+#include "scan_progress.h"
 
 /// How the loaded bytes are read under /U.
 enum class TextForm {
@@ -14,6 +15,20 @@ enum class TextForm {
   utf8,     // a byte from 128 up somewhere
   utf16le,  // begins with FF FE
   utf16be,  // begins with FE FF
+};
+
+/// A form read by characters, and its encoding.
+struct DecodedForm {
+  TextForm form;
+  Encoding encoding;
+};
+
+/// Every form read by characters: textFormOf finds a marked form here, and the fuzz target
+/// checks each.
+inline constexpr DecodedForm kDecodedForms[] = {
+    {TextForm::utf8, Encoding::utf8},
+    {TextForm::utf16le, Encoding::utf16le},
+    {TextForm::utf16be, Encoding::utf16be},
 };
 
 /// The form bytes[0, size) is read in under /U.

@@ -123,3 +123,18 @@ function(build_debian_package work out)
   list(GET packages 0 package)
   set(${out} ${package} PARENT_SCOPE)
 endfunction()
+
+# build_debian_package, then the fortify probe in the package's build tree (built with the
+# programs' options there) for the hardening check of that tree; the arguments are
+# build_debian_package's.
+function(build_debian_package_and_probe work out)
+  build_debian_package(${work} package ${ARGN})
+  file(GLOB build_tree ${work}/*/obj-*)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${build_tree} --target fortify_probe
+    RESULT_VARIABLE code OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR
+            "the fortify probe in ${build_tree} failed with ${code}:\n${stdout}${stderr}")
+  endif()
+  set(${out} ${package} PARENT_SCOPE)
+endfunction()

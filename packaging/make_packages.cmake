@@ -96,14 +96,7 @@ else()
   set(deb_tree ${work}/deb-arm64)
   message("building the arm64 Debian package (dpkg-buildpackage -a arm64 -Pcross,nocheck) in "
           "a copy of the sources in ${deb_tree}")
-  build_debian_package(${deb_tree} deb_arm64 HOST_ARCH arm64)
-  # The fortify probe, with the programs' options, for the hardening check.
-  file(GLOB obj_tree ${deb_tree}/*/obj-*)
-  execute_process(COMMAND ${CMAKE_COMMAND} --build ${obj_tree} --target fortify_probe
-    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "the fortify probe in ${obj_tree} failed with ${code}:\n${out}${err}")
-  endif()
+  build_debian_package_and_probe(${deb_tree} deb_arm64 HOST_ARCH arm64)
   run_check(check_package -DBUILD_DIR=${deb_tree} ${readers} ${emulator})
   run_check(check_lintian -DBUILD_DIR=${deb_tree})
   run_check(check_hardening -DDEBIAN_TREE=${deb_tree} -DSTATIC_PIE=OFF ${readers} ${emulator}

@@ -25,7 +25,7 @@ struct LineScanState {
   // Of the current line's first character; while the line is short enough for a form feed to
   // matter, this is exact, or at most offset - 256 when the line began further back.
   std::int64_t lineStart = 0;
-  bool onlyLineEndMatters = false;   // a form feed or the 256th character has been met in the line
+  bool skippingToLineEnd = false;    // a form feed or the 256th character has been met in the line
   bool lineHasFormFeed = false;      // ... and it was a form feed, among the characters looked at
   bool afterCarriageReturn = false;  // the last buffer ended with a carriage return
   bool ended = false;                // at a Ctrl-Z
@@ -85,7 +85,7 @@ class LineScanner {
   template <class Sink>
   void finish(Sink& sink) {
     if (!state_.ended) {
-      if (state_.onlyLineEndMatters) {
+      if (state_.skippingToLineEnd) {
         if (state_.lineHasFormFeed) {
           sink.formFeedLines(1);
         } else {

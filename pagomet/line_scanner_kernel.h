@@ -123,7 +123,7 @@ class BufferScan {
       going = eachEvent(exact, fullBlocks_, Block(last));
       c = exact;
     }
-    if (going && !c.line.onlyLineEndMatters && c.knownUpTo < size_) {
+    if (going && !c.line.skippingToLineEnd && c.knownUpTo < size_) {
       c.line.lineStart = lineStartBefore(size_, c.knownUpTo, c.line.lineStart);
     }
     tell(sink_, c.pending);
@@ -192,14 +192,14 @@ class BufferScan {
     ++c.pending.formFeedLines;
   }
 
-  // The line that needs nothing but its end has ended.
-  void endLineOfOnlyItsEnd(Cursor& c) const {
+  // A line skipped to its end (after a form feed or its last character kept) has ended.
+  void endSkippedLine(Cursor& c) const {
     if (c.line.lineHasFormFeed) {
       formFeedLine(c);
     } else {
       ++c.pending.plainLines;
     }
-    c.line.onlyLineEndMatters = false;
+    c.line.skippingToLineEnd = false;
     c.line.lineHasFormFeed = false;
   }
 
@@ -213,7 +213,7 @@ class BufferScan {
     c.endsBefore = 0;
     bool ctrlZ = false;
     while (!ctrlZ && at < fullBlocks_) {
-      if (!c.line.onlyLineEndMatters) {
+      if (!c.line.skippingToLineEnd) {
         const std::int64_t start = at;
         std::uint64_t lines = 0;
         if (kLineFeedEnds && at == 0) {
@@ -266,7 +266,7 @@ class BufferScan {
           continue;
         }
         const Block bytes(data_ + at);
-        if (!c.line.onlyLineEndMatters && !bytes.holdsEither(kFormFeedOrCtrlZ)) break;
+        if (!c.line.skippingToLineEnd && !bytes.holdsEither(kFormFeedOrCtrlZ)) break;
         if (bytes.holdsAny('\x1a')) {
           ctrlZ = true;
           break;
@@ -274,7 +274,7 @@ class BufferScan {
         const std::uint64_t returns = bytes.mask('\r');
         const std::uint64_t ends = lineEnds(bytes, returns, c.blockAfterCarriageReturn);
         c.blockAfterCarriageReturn = (returns >> 63) != 0;
-        if (c.line.onlyLineEndMatters && ends == 0) {
+        if (c.line.skippingToLineEnd && ends == 0) {
           // Only a line feed that a carriage return before the block took.
           c.endsBefore = 0;
           at += 64;
@@ -294,7 +294,7 @@ class BufferScan {
   // form feed of theirs stands among its line's first 192 characters.
   bool formFeedPair(Cursor& c, std::int64_t at) const {
     if (c.pending.plainLines != 0) return false;
-    if (c.line.onlyLineEndMatters ? !c.line.lineHasFormFeed : c.endsBefore == 0) return false;
+    if (c.line.skippingToLineEnd ? !c.line.lineHasFormFeed : c.endsBefore == 0) return false;
     const Block first(data_ + at);
     const Block second(data_ + at + 64);
     if (first.holdsAny('\x1a') || second.holdsAny('\x1a')) return false;
@@ -307,12 +307,12 @@ class BufferScan {
     std::uint64_t sum = 0;
     std::uint64_t secondSum = 0;
     bool carry = __builtin_add_overflow(~ends, first.mask('\f'), &sum);
-    carry |= __builtin_add_overflow(sum, std::uint64_t{c.line.onlyLineEndMatters}, &sum);
+    carry |= __builtin_add_overflow(sum, std::uint64_t{c.line.skippingToLineEnd}, &sum);
     bool open = __builtin_add_overflow(~secondEnds, second.mask('\f'), &secondSum);
     open |= __builtin_add_overflow(secondSum, std::uint64_t{carry}, &secondSum);
     if ((sum & ends) != ends || (secondSum & secondEnds) != secondEnds) return false;
     c.pending.formFeedLines += countOf(ends) + countOf(secondEnds);
-    c.line.onlyLineEndMatters = c.line.lineHasFormFeed = open;
+    c.line.skippingToLineEnd = c.line.lineHasFormFeed = open;
     c.blockAfterCarriageReturn = (secondReturns >> 63) != 0;
     c.endsBefore = secondEnds;
     return true;
@@ -324,13 +324,13 @@ class BufferScan {
                      std::uint64_t formFeeds) const {
     std::uint64_t left = ~std::uint64_t{0};                // the bits not dealt with yet
     const std::uint64_t upToFirstEnd = ends ^ (ends - 1);  // all bits when there is no end
-    if (c.line.onlyLineEndMatters) {
+    if (c.line.skippingToLineEnd) {
       if (c.line.lineHasFormFeed) {
         formFeedLine(c);
       } else {
         ++c.pending.plainLines;
       }
-      c.line.onlyLineEndMatters = false;
+      c.line.skippingToLineEnd = false;
       left = ~upToFirstEnd;
     } else if (const std::uint64_t early = formFeeds & upToFirstEnd; early != 0) {
       const bool seen =
@@ -338,7 +338,7 @@ class BufferScan {
           base_ + at + __builtin_ctzll(early) - lineStartBefore(at, c.knownUpTo, c.line.lineStart) <
               LineScanner::kCharactersLookedAt;
       if (ends == 0) {
-        c.line.onlyLineEndMatters = true;
+        c.line.skippingToLineEnd = true;
         c.line.lineHasFormFeed = seen;
         return;
       }
@@ -352,7 +352,7 @@ class BufferScan {
     std::uint64_t endsLeft = ends & left;
     std::uint64_t sum = 0;
     if (__builtin_add_overflow(~endsLeft, formFeeds & left, &sum)) {
-      c.line.onlyLineEndMatters = true;
+      c.line.skippingToLineEnd = true;
       c.line.lineHasFormFeed = true;
     }
     for (std::uint64_t closing = sum & endsLeft; closing != 0; closing &= closing - 1) {
@@ -374,11 +374,11 @@ class BufferScan {
     std::int64_t from = 0;
     while (from < 64) {
       const std::uint64_t left = fromBit(from);
-      if (c.line.onlyLineEndMatters) {
+      if (c.line.skippingToLineEnd) {
         const std::uint64_t stops = (ends | ctrlZ) & left;
         if (stops == 0) break;
         const int bit = __builtin_ctzll(stops);
-        endLineOfOnlyItsEnd(c);
+        endSkippedLine(c);
         if ((ctrlZ >> bit) & 1) return false;
         c.line.lineStart = lineStartAfter(at, bit);
         startKnown = true;
@@ -410,7 +410,7 @@ class BufferScan {
         return false;
       }
       // A form feed: the first this line shows, seen when among the characters looked at.
-      c.line.onlyLineEndMatters = true;
+      c.line.skippingToLineEnd = true;
       c.line.lineHasFormFeed = pos - c.line.lineStart < LineScanner::kCharactersLookedAt;
       from = bit + 1;
     }

@@ -80,7 +80,7 @@ std::int64_t readBlock(platform::InputFile& in, std::uint8_t* block, bool first)
 // bytes that held it (size of them, from got bytes read), given back. In UTF-16 each line byte
 // is a unit, and every unit after the Ctrl-Z's is whole: its bytes end 2 bytes apart, up to the
 // last one the stream did not keep for a unit still cut.
-void giveBackAfterCtrlZ(PageRun& run, Utf16Units* units, const std::vector<std::uint8_t>& raw,
+void giveBackAfterCtrlZ(PageRun& run, CodeUnits* units, const std::vector<std::uint8_t>& raw,
                         std::size_t size, std::int64_t got) {
   const auto* end = static_cast<const std::uint8_t*>(std::memchr(run.block, 0x1A, size));
   if (end == nullptr) return;
@@ -110,7 +110,7 @@ void countFile(Frame& frame, PageRun& run, const platform::FoundFile& file) {
   RowScanner rows(run.columnsPerLine, run.lineFeedsEndLines, run.lineFeedsEndLines);
   const bool wrapping = run.columnsPerLine > 0;
   PageCounter counter(run);
-  Utf16Units units;
+  CodeUnits units;
   std::vector<std::uint8_t> raw;  // standard input in UTF-16: the bytes before their units
   bool utf16 = false;             // under /U, text that begins with a UTF-16 byte order mark
   for (bool first = true;; first = false) {

@@ -41,7 +41,7 @@ struct RowSearch {
   LineSink sink{};
   bool lineFeedsEndLines = false;
   bool characterWidths = false;
-  // The bytes are UTF-16 units turned by Utf16Units::toRowBytes: from 128 up, the marks of
+  // The bytes are UTF-16 units turned by CodeUnits::toRowBytes: from 128 up, the marks of
   // their columns (with characterWidths).
   bool unitColumns = false;
   std::int64_t width = 0;  // at least 1
@@ -61,7 +61,7 @@ class RowScanner {
   RowScanner(std::int64_t width, bool lineFeedsEndLines, bool characterWidths)
       : width_(width), lineFeedsEndLines_(lineFeedsEndLines), characterWidths_(characterWidths) {}
 
-  /// From now on the bytes are UTF-16 units as Utf16Units::toRowBytes marks them.
+  /// From now on the bytes are UTF-16 units as CodeUnits::toRowBytes marks them.
   void readUnitColumns() { unitColumns_ = true; }
 
   /// Takes the next buffer of the file; false once the text has ended at a Ctrl-Z.

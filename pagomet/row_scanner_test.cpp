@@ -172,7 +172,7 @@ std::string utf16Of(const std::string& utf8) {
 
 // UTF-16 text read `step` bytes at a time through the units' row bytes.
 std::string rowsOfUtf16(const std::string& file, std::size_t step, long width) {
-  Utf16Units units;
+  CodeUnits units;
   RowScanner scanner(width, true, true);
   scanner.readUnitColumns();
   LineRecorder recorder;

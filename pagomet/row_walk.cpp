@@ -117,7 +117,7 @@ bool RowWalk::events(std::int64_t at, const std::uint8_t* bytes, int count, std:
       return false;
     } else if (unitColumns) {  // a UTF-16 unit of no column or of two
       ++s.characters;
-      wideCharacter(b == Utf16Units::kTwoColumns ? 2 : 0);
+      wideCharacter(b == CodeUnits::kTwoColumns ? 2 : 0);
     } else {  // with character widths, a byte from 128 up
       const auto start = static_cast<std::size_t>(at + bit);
       const auto n = static_cast<std::size_t>(size);

@@ -20,13 +20,13 @@ std::uint8_t lineByteOf(std::uint32_t unit) {
 
 }  // namespace
 
-std::size_t Utf16Units::toLineBytes(std::uint8_t* bytes, std::size_t size) {
+std::size_t CodeUnits::toLineBytes(std::uint8_t* bytes, std::size_t size) {
   std::size_t out = 0;
   stream_.units(bytes, size, [&](std::uint32_t unit) { bytes[out++] = lineByteOf(unit); });
   return out;
 }
 
-std::size_t Utf16Units::toRowBytes(std::uint8_t* bytes, std::size_t size) {
+std::size_t CodeUnits::toRowBytes(std::uint8_t* bytes, std::size_t size) {
   std::size_t out = 0;
   stream_.units(bytes, size, [&](std::uint32_t unit) {
     const std::uint32_t high = highSurrogate_;
@@ -50,7 +50,7 @@ std::size_t Utf16Units::toRowBytes(std::uint8_t* bytes, std::size_t size) {
   return out;
 }
 
-std::size_t Utf16Units::finish(std::uint8_t* out) {
+std::size_t CodeUnits::finish(std::uint8_t* out) {
   if (!stream_.endsInCutUnit()) return 0;
   out[0] = kOrdinary;
   return 1;

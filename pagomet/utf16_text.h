@@ -9,7 +9,7 @@
 /// UTF-16 text read a buffer at a time. U+000D, U+000A, U+000C and U+001A become the bytes 13,
 /// 10, 12 and 26, and every other code unit one ordinary byte, so that lines, form feeds, the
 /// end of the text and the characters kept of a line go by code units.
-class Utf16Units {
+class CodeUnits {
  public:
   /// At the start of a file: whether its first bytes are a UTF-16 byte order mark (FF FE little
   /// endian, FE FF big endian); if so, the order is taken from it and the mark is left out.
@@ -37,6 +37,6 @@ class Utf16Units {
   static constexpr std::uint8_t kTwoColumns = 0x81;
 
  private:
-  Utf16Stream stream_;
+  TextFormStream stream_;
   std::uint32_t highSurrogate_ = 0;  // the unit before, when it was one (toRowBytes)
 };

@@ -32,7 +32,7 @@ std::vector<std::uint32_t> unitsOf(const std::string& ascii) {
 // The line bytes of file, read `first` bytes and then `step` at a time, or "!" when the file
 // does not begin with a mark.
 std::string lineBytesOf(const std::string& file, std::size_t first, std::size_t step) {
-  Utf16Units units;
+  CodeUnits units;
   std::string out;
   std::vector<std::uint8_t> buffer;
   for (std::size_t at = 0, size = first; at < file.size(); at += size, size = step) {

@@ -1,29 +1,45 @@
 #include "encoded_text.h"
 
+#include <iterator>
+
 namespace {
 
-bool startsWith(const std::uint8_t* b, std::size_t n, std::uint8_t first, std::uint8_t second) {
-  return n >= 2 && b[0] == first && b[1] == second;
+bool beginsWith(const std::uint8_t* bytes, std::size_t size, const ByteOrderMark& mark) {
+  if (size < mark.size) return false;
+  for (std::size_t i = 0; i < mark.size; ++i) {
+    if (bytes[i] != mark.bytes[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-std::optional<Encoding> utf16MarkOf(const std::uint8_t* bytes, std::size_t size) {
-  if (startsWith(bytes, size, 0xFF, 0xFE)) return Encoding::utf16le;
-  if (startsWith(bytes, size, 0xFE, 0xFF)) return Encoding::utf16be;
-  return std::nullopt;
+const ByteOrderMark* longestMarkOf(const std::uint8_t* bytes, std::size_t size,
+                                   const ByteOrderMark* marks, std::size_t count) {
+  const ByteOrderMark* longest = nullptr;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (beginsWith(bytes, size, marks[i]) && (longest == nullptr || marks[i].size > longest->size))
+      longest = &marks[i];
+  }
+  return longest;
+}
+
+std::optional<Encoding> markedFormOf(const std::uint8_t* bytes, std::size_t size) {
+  const ByteOrderMark* mark = longestMarkOf(bytes, size, kFormMarks, std::size(kFormMarks));
+  if (mark == nullptr) return std::nullopt;
+  return mark->encoding;
+}
+
+const ByteOrderMark& byteOrderMarkOf(Encoding encoding) {
+  for (const ByteOrderMark& mark : kFormMarks) {
+    if (mark.encoding == encoding) return mark;
+  }
+  return kUtf8Mark;
 }
 
 std::size_t byteOrderMarkLength(Encoding encoding, const std::uint8_t* bytes, std::size_t size) {
-  switch (encoding) {
-    case Encoding::utf16le:
-      return startsWith(bytes, size, 0xFF, 0xFE) ? 2 : 0;
-    case Encoding::utf16be:
-      return startsWith(bytes, size, 0xFE, 0xFF) ? 2 : 0;
-    case Encoding::utf8:
-      break;
-  }
-  return size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+  const ByteOrderMark& mark = byteOrderMarkOf(encoding);
+  return beginsWith(bytes, size, mark) ? mark.size : 0;
 }
 
 bool isAscii(const std::uint8_t* bytes, std::size_t size) {
@@ -41,11 +57,11 @@ bool isAscii(const std::uint8_t* bytes, std::size_t size) {
   return true;
 }
 
-bool Utf16Stream::beginsWithMark(const std::uint8_t* bytes, std::size_t size) {
-  const std::optional<Encoding> mark = utf16MarkOf(bytes, size);
-  if (!mark) return false;
-  bigEndian_ = *mark == Encoding::utf16be;
-  markLeft_ = 2;
+bool TextFormStream::beginsWithMark(const std::uint8_t* bytes, std::size_t size) {
+  const std::optional<Encoding> form = markedFormOf(bytes, size);
+  if (!form) return false;
+  bigEndian_ = *form == Encoding::utf16be;
+  markLeft_ = byteOrderMarkOf(*form).size;
   carrying_ = false;
   return true;
 }

@@ -20,12 +20,37 @@ struct Decoded {
   std::uint32_t length;  // in bytes
 };
 
-/// The UTF-16 encoding whose byte order mark bytes[0, size) begins with (FF FE little endian,
-/// FE FF big endian), if any.
-std::optional<Encoding> utf16MarkOf(const std::uint8_t* bytes, std::size_t size);
+/// The byte order mark of an encoding: the bytes that may begin its text and are no part of it.
+struct ByteOrderMark {
+  Encoding encoding;
+  std::size_t size;
+  std::uint8_t bytes[4];
+};
 
-/// The length of the byte order mark of `encoding` that bytes[0, size) begins with (EF BB BF in
-/// UTF-8), or 0.
+/// UTF-8's mark, EF BB BF, passed over at the start but telling no form: UTF-8 is told by its
+/// bytes from 128 up.
+inline constexpr ByteOrderMark kUtf8Mark = {Encoding::utf8, 3, {0xEF, 0xBB, 0xBF}};
+
+/// The marks that tell the form of the text they begin, one for each form read by code units
+/// after its mark.
+inline constexpr ByteOrderMark kFormMarks[] = {
+    {Encoding::utf16le, 2, {0xFF, 0xFE}},
+    {Encoding::utf16be, 2, {0xFE, 0xFF}},
+};
+
+/// The longest of marks[0, count) that bytes[0, size) begins with, or nullptr. The longest, not
+/// the first listed: one mark can begin another (UTF-32 LE's FF FE 00 00 begins with UTF-16
+/// LE's FF FE), and then the longer tells the form.
+const ByteOrderMark* longestMarkOf(const std::uint8_t* bytes, std::size_t size,
+                                   const ByteOrderMark* marks, std::size_t count);
+
+/// The form whose mark (of kFormMarks) bytes[0, size) begins with, if any.
+std::optional<Encoding> markedFormOf(const std::uint8_t* bytes, std::size_t size);
+
+/// The byte order mark of `encoding`.
+const ByteOrderMark& byteOrderMarkOf(Encoding encoding);
+
+/// The length of the byte order mark of `encoding` that bytes[0, size) begins with, or 0.
 std::size_t byteOrderMarkLength(Encoding encoding, const std::uint8_t* bytes, std::size_t size);
 
 /// Whether bytes[0, size) holds no byte from 128 up.
@@ -104,12 +129,13 @@ inline Decoded decodeUtf16(const std::uint8_t* b, std::size_t n, std::size_t at)
   return decodeUtf16<kEncoding, Decoded>(b, n, at, make);
 }
 
-/// UTF-16 text read a buffer at a time, by code units: the byte order mark at the start of the
-/// file taken, a unit that the end of a buffer cuts joined with the first byte of the next.
-class Utf16Stream {
+/// Text of a form that its mark tells (kFormMarks) read a buffer at a time, by code units: the
+/// mark at the start of the file taken, a unit that the end of a buffer cuts joined with the
+/// first byte of the next.
+class TextFormStream {
  public:
-  /// At the start of a file: whether its first bytes are a UTF-16 byte order mark; if so, the
-  /// order is taken from it and the mark is left out of the units.
+  /// At the start of a file: whether its first bytes are the mark of a form; if so, the form is
+  /// taken from it and the mark is left out of the units.
   bool beginsWithMark(const std::uint8_t* bytes, std::size_t size);
 
   /// Calls each(unit) for every code unit that bytes[0, size), the next bytes of the file,

@@ -110,9 +110,36 @@ TEST(ByteOrderMarks, OnlyAtTheStartAndOnlyWhole) {
     EXPECT_EQ(byteOrderMarkLength(Encoding::utf8, b, c.text.size()), c.utf8) << c.text;
     EXPECT_EQ(byteOrderMarkLength(Encoding::utf16le, b, c.text.size()), c.utf16le) << c.text;
     EXPECT_EQ(byteOrderMarkLength(Encoding::utf16be, b, c.text.size()), c.utf16be) << c.text;
-    const std::optional<Encoding> mark = utf16MarkOf(b, c.text.size());
+    const std::optional<Encoding> mark = markedFormOf(b, c.text.size());
     EXPECT_EQ(mark == Encoding::utf16le, c.utf16le == 2) << c.text;
     EXPECT_EQ(mark == Encoding::utf16be, c.utf16be == 2) << c.text;
+  }
+}
+
+// A mark that begins another: the longer tells the form, in whichever order the two are
+// listed. The four-byte mark stands for UTF-32 LE's, which begins with UTF-16 LE's; the marks
+// are told apart by their lengths.
+TEST(ByteOrderMarks, TheLongestMarkTellsTheForm) {
+  const ByteOrderMark shortMark = kFormMarks[0];
+  const ByteOrderMark other = kFormMarks[1];
+  const ByteOrderMark longMark = {Encoding::utf8, 4, {0xFF, 0xFE, 0x00, 0x00}};
+  ASSERT_EQ(shortMark.encoding, Encoding::utf16le);
+  const ByteOrderMark shortFirst[] = {other, shortMark, longMark};
+  const ByteOrderMark longFirst[] = {longMark, shortMark, other};
+  const struct {
+    std::string text;
+    std::size_t mark;  // the length of the mark taken, 0 for none
+  } cases[] = {
+      {"\xFF\xFE\0\0"s, 4}, {"\xFF\xFE\0\0a\0\0\0"s, 4}, {"\xFF\xFE\0"s, 2}, {"\xFF\xFE\0a"s, 2},
+      {"\xFF\xFE"s, 2},     {"\xFE\xFF\0\0"s, 2},        {"\xFF\0\0\0"s, 0}, {""s, 0},
+  };
+  for (const auto& c : cases) {
+    for (const ByteOrderMark* marks : {shortFirst, longFirst}) {
+      const ByteOrderMark* got = longestMarkOf(bytesOf(c.text), c.text.size(), marks, 3);
+      EXPECT_EQ(got == nullptr ? 0 : got->size, c.mark)
+          << testing::PrintToString(c.text)
+          << (marks == shortFirst ? " short first" : " long first");
+    }
   }
 }
 
@@ -131,7 +158,7 @@ TEST(Ascii, AnyByteFrom128UpInAnyBlock) {
 // The units of file read `first` bytes and then `step` at a time, or none when it has no mark;
 // 0x10000 stands for a unit cut by the end.
 std::vector<std::uint32_t> unitsOf(const std::string& file, std::size_t first, std::size_t step) {
-  Utf16Stream stream;
+  TextFormStream stream;
   std::vector<std::uint32_t> units;
   for (std::size_t at = 0, size = first; at < file.size(); at += size, size = step) {
     const std::string part = file.substr(at, size);
@@ -142,7 +169,7 @@ std::vector<std::uint32_t> unitsOf(const std::string& file, std::size_t first, s
   return units;
 }
 
-TEST(Utf16Stream, UnitsAcrossEverySplitOfTheReads) {
+TEST(TextFormStream, UnitsAcrossEverySplitOfTheReads) {
   const struct {
     std::string file;
     std::vector<std::uint32_t> units;

@@ -24,7 +24,7 @@ bool userBreakArrived();
 /// action's own push of what is buffered writes on.
 bool breakStopsWrites();
 /// Set by each InputFile::open: true when it failed for the lack of a descriptor.
-extern bool openLackedDescriptor;
+extern bool descriptorsExhausted;
 /// Bytes of standard input read but given back, which its next read takes first.
 extern std::string standardInputKept;
 /// Moves up to size of the kept bytes into buffer; gives how many.
