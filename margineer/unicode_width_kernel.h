@@ -88,7 +88,9 @@ class Dots {
 inline std::uint32_t nextColumn(std::uint32_t column, std::uint32_t code) {
   if (code >= 0xA0) {
     if (code == kDamaged) return column + 1;
-    return column + static_cast<std::uint32_t>(charWidthOutOfLine(code));
+    const char_width_classes::GroupWidths g = char_width_classes::groupWidthsOf(code);
+    return column + 1 + static_cast<std::uint32_t>(g.wide >> (code & 63) & 1) -
+           static_cast<std::uint32_t>(g.zero >> (code & 63) & 1);
   }
   if (code >= 32) return column + 1;
   switch (code) {
@@ -213,23 +215,31 @@ std::size_t takeUtf8Block(const std::uint8_t* b, std::size_t end, LineState& s, 
   std::uint64_t wide = classes.wide;
   const std::uint64_t lookUp = classes.lookUp;
   std::uint64_t zero = 0;
+  wide &= ~lookUp;
+  // The continuation bytes are where they belong: what is left to check is the range of the
+  // code point, which the lead byte and the second alone cannot tell for every lead.
   for (std::uint64_t rest = lookUp; rest != 0; rest &= rest - 1) {
     const auto p = static_cast<unsigned>(__builtin_ctzll(rest));
-    const std::uint64_t bit = std::uint64_t{1} << p;
-    wide &= ~bit;
-    if (kUtf8Lead[b[p]] == kInvalid) return 0;
-    const auto make = [](std::uint32_t code, std::uint32_t length) {
-      return Decoded{code, length};
-    };
-    const Decoded c = decodeUtf8Sequence<Decoded>(b[p], b, taken, p, {kDamaged, 1}, make);
-    if (c.code == kDamaged) return 0;
-    if (c.code < 0xA0) {
-      if (kCollect) seen[c.code] = 1;  // a C1 control: one column
-      continue;
+    const std::uint32_t lead = b[p];
+    std::uint32_t code = 0;
+    if (lead < 0xE0) {
+      if (lead < 0xC2) return 0;
+      code = (lead & 0x1F) << 6 | (b[p + 1] & 0x3F);
+      if (code < 0xA0) {
+        if (kCollect) seen[code] = 1;  // a C1 control: one column
+        continue;
+      }
+    } else if (lead < 0xF0) {
+      code = (lead & 0x0F) << 12 | (b[p + 1] & 0x3F) << 6 | (b[p + 2] & 0x3F);
+      if (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    } else {
+      code = (lead & 0x07) << 18 | (b[p + 1] & 0x3F) << 12 | (b[p + 2] & 0x3F) << 6 |
+             (b[p + 3] & 0x3F);
+      if (lead > 0xF4 || code < 0x10000 || code > 0x10FFFF) return 0;
     }
-    const int width = charWidthOutOfLine(c.code);
-    if (width == 0) zero |= bit;
-    if (width == 2) wide |= bit;
+    const GroupWidths g = groupWidthsOf(code);
+    zero |= (g.zero >> (code & 63) & 1) << p;
+    wide |= (g.wide >> (code & 63) & 1) << p;
   }
   if (kCollect) {
     if (s.afterReturn && b[0] != '\n') seen[13] = 1;
@@ -261,13 +271,13 @@ std::size_t takeUtf16Block(const std::uint8_t* b, std::size_t end, LineState& s,
   auto wide = static_cast<std::uint32_t>(classes.wide);
   const auto lookUp = static_cast<std::uint32_t>(classes.lookUp);
   std::uint32_t zero = 0;
+  wide &= ~lookUp;
   for (std::uint32_t rest = lookUp; rest != 0; rest &= rest - 1) {
     const auto p = static_cast<unsigned>(__builtin_ctz(rest));
-    const std::uint32_t bit = std::uint32_t{1} << p;
-    const int width = charWidthOutOfLine(unitAt(p));
-    wide &= ~bit;
-    if (width == 0) zero |= bit;
-    if (width == 2) wide |= bit;
+    const std::uint32_t code = unitAt(p);
+    const GroupWidths g = groupWidthsOf(code);
+    zero |= static_cast<std::uint32_t>(g.zero >> (code & 63) & 1) << p;
+    wide |= static_cast<std::uint32_t>(g.wide >> (code & 63) & 1) << p;
   }
   if (kCollect) {
     if (s.afterReturn && unitAt(0) != '\n') seen[13] = 1;

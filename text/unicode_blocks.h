@@ -214,13 +214,56 @@ inline LeadClassMasks leadClassesOfAvx2(__m256i low, __m256i high) {
   return m;
 }
 
+// Where the bytes of low and high (bytes 0-31 and 32-63) have their bits 0-5 in the 64-bit set
+// `set`, looked up as leadClassesOfAvx2 does.
+inline std::uint64_t inSetAvx2(__m256i low, __m256i high, std::uint64_t set) {
+  const __m256i sets = _mm256_set1_epi64x(static_cast<long long>(set));
+  const __m256i bitOf = _mm256_set1_epi64x(0x8040201008040201);
+  const __m256i seven = _mm256_set1_epi8(7);
+  std::uint64_t found = 0;
+  int shift = 0;
+  for (const __m256i v : {low, high}) {
+    const __m256i byteOf = _mm256_and_si256(_mm256_srli_epi16(v, 3), seven);
+    const __m256i bit = _mm256_shuffle_epi8(bitOf, _mm256_and_si256(v, seven));
+    const __m256i in = _mm256_and_si256(_mm256_shuffle_epi8(sets, byteOf), bit);
+    found |=
+        std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(in, bit)))}
+        << shift;
+    shift += 32;
+  }
+  return found;
+}
+
+// Where byte value `value` stands in low and high.
+inline std::uint64_t equalAvx2(__m256i low, __m256i high, std::uint8_t value) {
+  const __m256i v = _mm256_set1_epi8(static_cast<char>(value));
+  return std::uint64_t{
+             static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, v)))} |
+         std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, v)))}
+             << 32;
+}
+
 template <>
 inline LeadClassMasks utf8LeadClassesOf<InstructionSet::avx2>(const std::uint8_t* bytes,
                                                               std::uint64_t leads) {
-  const LeadClassMasks m =
-      leadClassesOfAvx2(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes)),
-                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32)));
-  return {m.wide & leads, m.lookUp & leads};
+  using namespace char_width_classes;
+  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+  const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32));
+  LeadClassMasks m = leadClassesOfAvx2(low, high);
+  m.wide &= leads;
+  m.lookUp &= leads;
+  // The three-byte leads whose 4,096 code points differ, by their second byte (64 code points):
+  // once for each such lead byte in the block, each of its characters at once.
+  const std::uint64_t threeByte = leads & inSetAvx2(low, high, std::uint64_t{0xFFFF} << 32);
+  for (std::uint64_t pending = m.lookUp & threeByte; pending != 0;) {
+    const std::uint8_t lead = bytes[__builtin_ctzll(pending)];
+    const std::uint64_t same = equalAvx2(low, high, lead) & pending;
+    const PageClassSets& sets = kThreeByteLeads[lead & 0x0F];
+    m.wide = (m.wide & ~same) | (inSetAvx2(low, high, sets.wide) >> 1 & same);
+    m.lookUp = (m.lookUp & ~same) | (inSetAvx2(low, high, sets.lookUp) >> 1 & same);
+    pending &= ~same;
+  }
+  return m;
 }
 
 // Each unit's UTF-8 lead byte, less C0 for the lookup: its bits from bit 6 up below U+0800,
