@@ -214,7 +214,7 @@ std::size_t takeUtf8Block(const std::uint8_t* b, std::size_t end, LineState& s, 
   const LeadClassMasks classes = utf8LeadClassesOf<kSet>(b, leadsIn);
   std::uint64_t wide = classes.wide;
   const std::uint64_t lookUp = classes.lookUp;
-  std::uint64_t zero = 0;
+  std::uint64_t zero = classes.zero;
   wide &= ~lookUp;
   // The continuation bytes are where they belong: what is left to check is the range of the
   // code point, which the lead byte and the second alone cannot tell for every lead.

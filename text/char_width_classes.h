@@ -178,4 +178,15 @@ constexpr std::array<PageClassSets, 16> threeByteLeadSets() {
 
 constexpr std::array<PageClassSets, 16> kThreeByteLeads = threeByteLeadSets();
 
+/// The class sets of the four-byte sequences by their third byte, page p - 0x10 for the lead
+/// and second byte of the code points [p << 12, p + 1 << 12).
+constexpr std::array<PageClassSets, 0x100> fourBytePageSets() {
+  std::array<PageClassSets, 0x100> sets{};
+  for (std::uint32_t page = 0x10; page < 0x110; ++page)
+    sets[page - 0x10] = pageClassSets(page, 0);
+  return sets;
+}
+
+constexpr std::array<PageClassSets, 0x100> kFourBytePages = fourBytePageSets();
+
 }  // namespace char_width_classes

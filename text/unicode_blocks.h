@@ -49,15 +49,18 @@ inline Utf8Masks utf8MasksOf(const std::uint8_t* bytes) {
 }
 
 /// Of the lead bytes `leads` of a block, where the width classes of char_width_classes.h say
-/// two columns (kTwo, and kInvalid) and where they say to look up (kLookUp, and kInvalid).
+/// two columns (kTwo, and kInvalid) and where they say to look up (kLookUp, and kInvalid); a set
+/// may take some characters of groups whose widths differ as well: those of no column in `zero`,
+/// out of `lookUp`.
 struct LeadClassMasks {
   std::uint64_t wide;
   std::uint64_t lookUp;
+  std::uint64_t zero;
 };
 
 template <InstructionSet kSet>
 inline LeadClassMasks utf8LeadClassesOf(const std::uint8_t* bytes, std::uint64_t leads) {
-  LeadClassMasks m{0, 0};
+  LeadClassMasks m{0, 0, 0};
   for (std::uint64_t rest = leads; rest != 0; rest &= rest - 1) {
     const auto p = static_cast<unsigned>(__builtin_ctzll(rest));
     const unsigned c = char_width_classes::kUtf8Lead[bytes[p]];
@@ -71,7 +74,7 @@ inline LeadClassMasks utf8LeadClassesOf(const std::uint8_t* bytes, std::uint64_t
 /// block, by the lead byte each would have in UTF-8.
 template <InstructionSet kSet, Encoding kEncoding>
 inline LeadClassMasks utf16LeadClassesOf(const std::uint8_t* bytes, std::uint32_t units) {
-  LeadClassMasks m{0, 0};
+  LeadClassMasks m{0, 0, 0};
   for (std::uint32_t rest = units; rest != 0; rest &= rest - 1) {
     const auto p = static_cast<unsigned>(__builtin_ctz(rest));
     const std::uint32_t u = utf16Unit<kEncoding>(bytes[2 * p], bytes[2 * p + 1]);
@@ -196,7 +199,7 @@ inline LeadClassMasks leadClassesOfAvx2(__m256i low, __m256i high) {
   const __m256i lookUpSet = _mm256_set1_epi64x(static_cast<long long>(utf8LeadsWithClassBit(2)));
   const __m256i bitOf = _mm256_set1_epi64x(0x8040201008040201);
   const __m256i seven = _mm256_set1_epi8(7);
-  LeadClassMasks m{0, 0};
+  LeadClassMasks m{0, 0, 0};
   int shift = 0;
   for (const __m256i v : {low, high}) {
     const __m256i byteOf = _mm256_and_si256(_mm256_srli_epi16(v, 3), seven);
@@ -252,6 +255,7 @@ inline LeadClassMasks utf8LeadClassesOf<InstructionSet::avx2>(const std::uint8_t
   LeadClassMasks m = leadClassesOfAvx2(low, high);
   m.wide &= leads;
   m.lookUp &= leads;
+  if (m.lookUp == 0) return m;
   // The three-byte leads whose 4,096 code points differ, by their second byte (64 code points):
   // once for each such lead byte in the block, each of its characters at once.
   const std::uint64_t threeByte = leads & inSetAvx2(low, high, std::uint64_t{0xFFFF} << 32);
@@ -262,6 +266,51 @@ inline LeadClassMasks utf8LeadClassesOf<InstructionSet::avx2>(const std::uint8_t
     m.wide = (m.wide & ~same) | (inSetAvx2(low, high, sets.wide) >> 1 & same);
     m.lookUp = (m.lookUp & ~same) | (inSetAvx2(low, high, sets.lookUp) >> 1 & same);
     pending &= ~same;
+  }
+  // The four-byte leads by their second byte and then their third, once for each pair.
+  const std::uint64_t fourByte = leads & inSetAvx2(low, high, std::uint64_t{0xFFFF} << 48);
+  for (std::uint64_t pending = m.lookUp & fourByte & ~m.wide; pending != 0;) {
+    const auto p = static_cast<unsigned>(__builtin_ctzll(pending));
+    const std::uint64_t same =
+        equalAvx2(low, high, bytes[p]) & equalAvx2(low, high, bytes[p + 1]) >> 1 & pending;
+    pending &= ~same;
+    const std::uint32_t page = (bytes[p] & 0x07U) << 6 | (bytes[p + 1] & 0x3FU);
+    if (bytes[p] > 0xF4 || page < 0x10 || page >= 0x110) continue;
+    const PageClassSets& sets = kFourBytePages[page - 0x10];
+    m.wide = (m.wide & ~same) | (inSetAvx2(low, high, sets.wide) >> 2 & same);
+    m.lookUp = (m.lookUp & ~same) | (inSetAvx2(low, high, sets.lookUp) >> 2 & same);
+  }
+  // The characters of groups of 64 code points whose widths differ (combining marks among
+  // letters, unassigned code points among wide ones), by their last byte in the group's sets:
+  // once for each such group in the block. What these cannot tell (damaged sequences, C1
+  // controls) stays in lookUp for the caller.
+  for (std::uint64_t pending = m.lookUp & ~m.wide & ~fourByte; pending != 0;) {
+    const auto p = static_cast<unsigned>(__builtin_ctzll(pending));
+    const std::uint32_t lead = bytes[p];
+    std::uint64_t same = equalAvx2(low, high, bytes[p]) & pending;
+    std::uint32_t code = 0;
+    unsigned last = 1;
+    bool known = true;
+    if ((threeByte >> p & 1) != 0) {
+      same &= equalAvx2(low, high, bytes[p + 1]) >> 1;
+      code = (lead & 0x0F) << 12 | (bytes[p + 1] & 0x3FU) << 6;
+      last = 2;
+      known = code >= 0x800 && (code < 0xD800 || code > 0xDFFF);
+    } else if ((fourByte >> p & 1) != 0) {
+      same &= equalAvx2(low, high, bytes[p + 1]) >> 1 & equalAvx2(low, high, bytes[p + 2]) >> 2;
+      code = (lead & 0x07) << 18 | (bytes[p + 1] & 0x3FU) << 12 | (bytes[p + 2] & 0x3FU) << 6;
+      last = 3;
+      known = lead <= 0xF4 && code >= 0x10000 && code <= 0x10FFFF;
+    } else {
+      code = (lead & 0x1F) << 6;
+      known = code >= 0xC0;  // not C0 or C1, nor C2, whose group holds the C1 controls
+    }
+    pending &= ~same;
+    if (!known) continue;
+    const GroupWidths g = groupWidthsOf(code);
+    m.zero |= inSetAvx2(low, high, g.zero) >> last & same;
+    m.wide = (m.wide & ~same) | (inSetAvx2(low, high, g.wide) >> last & same);
+    m.lookUp &= ~same;
   }
   return m;
 }
@@ -283,7 +332,7 @@ inline LeadClassMasks utf16LeadClassesOfAvx2(const std::uint8_t* bytes, std::uin
   }
   const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(leads[0], leads[1]), 0xD8);
   const LeadClassMasks m = leadClassesOfAvx2(packed, _mm256_setzero_si256());
-  return {m.wide & units, m.lookUp & units};
+  return {m.wide & units, m.lookUp & units, 0};
 }
 
 template <>
