@@ -175,7 +175,19 @@ inline std::uint32_t countOf(std::uint64_t bits) {
 inline void takeLines(LineState& s, std::uint64_t counted, std::uint64_t wide,
                       std::uint64_t lineFeeds, const ColumnSteps& moves, std::size_t taken) {
   std::uint64_t rest = taken < 64 ? bitsBelow(taken) : ~std::uint64_t{0};
-  for (std::uint64_t steps = lineFeeds | moves.tabs | moves.backward; steps != 0;
+  // Most blocks end lines and nothing else.
+  for (std::uint64_t ends = (moves.tabs | moves.backward) == 0 ? lineFeeds : 0; ends != 0;
+       ends &= ends - 1) {
+    const auto p = static_cast<unsigned>(__builtin_ctzll(ends));
+    const std::uint64_t line = rest & bitsBelow(p);
+    const std::uint32_t column = s.column + countOf(counted & line) + countOf(wide & line);
+    s.longest = std::max(s.longest, std::max(s.width, column));
+    s.column = 0;
+    s.width = 0;
+    rest &= ~((std::uint64_t{2} << p) - 1);
+  }
+  const std::uint64_t all = lineFeeds | moves.tabs | moves.backward;
+  for (std::uint64_t steps = (moves.tabs | moves.backward) != 0 ? all : 0; steps != 0;
        steps &= steps - 1) {
     const auto p = static_cast<unsigned>(__builtin_ctzll(steps));
     const std::uint64_t bit = std::uint64_t{1} << p;

@@ -246,16 +246,12 @@ inline std::uint64_t equalAvx2(__m256i low, __m256i high, std::uint8_t value) {
              << 32;
 }
 
-template <>
-inline LeadClassMasks utf8LeadClassesOf<InstructionSet::avx2>(const std::uint8_t* bytes,
-                                                              std::uint64_t leads) {
+// The lead classes m of the leads of the block bytes (low and high) refined where they say to
+// look up: kept out of the scan's loop, which blocks of uniform leads pass through alone.
+[[gnu::noinline]] LeadClassMasks refinedLeadClassesAvx2(const std::uint8_t* bytes, __m256i low,
+                                                        __m256i high, std::uint64_t leads,
+                                                        LeadClassMasks m) {
   using namespace char_width_classes;
-  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
-  const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32));
-  LeadClassMasks m = leadClassesOfAvx2(low, high);
-  m.wide &= leads;
-  m.lookUp &= leads;
-  if (m.lookUp == 0) return m;
   // The three-byte leads whose 4,096 code points differ, by their second byte (64 code points):
   // once for each such lead byte in the block, each of its characters at once.
   const std::uint64_t threeByte = leads & inSetAvx2(low, high, std::uint64_t{0xFFFF} << 32);
@@ -313,6 +309,18 @@ inline LeadClassMasks utf8LeadClassesOf<InstructionSet::avx2>(const std::uint8_t
     m.lookUp &= ~same;
   }
   return m;
+}
+
+template <>
+inline LeadClassMasks utf8LeadClassesOf<InstructionSet::avx2>(const std::uint8_t* bytes,
+                                                              std::uint64_t leads) {
+  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+  const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32));
+  LeadClassMasks m = leadClassesOfAvx2(low, high);
+  m.wide &= leads;
+  m.lookUp &= leads;
+  if (m.lookUp == 0) return m;
+  return refinedLeadClassesAvx2(bytes, low, high, leads, m);
 }
 
 // Each unit's UTF-8 lead byte, less C0 for the lookup: its bits from bit 6 up below U+0800,
