@@ -99,6 +99,72 @@ inline Utf16Masks utf16MasksOf(const std::uint8_t* bytes) {
   return m;
 }
 
+// The lead classes m of the leads of a block refined where they say to look up, for the sets
+// whose Lanes (the block in vector registers) tell where the bytes' bits 0-5 fall in a 64-bit
+// set (inSet) and where a byte value stands (equal): kept out of the scan's loop, which blocks
+// of uniform leads pass through alone.
+template <class Lanes>
+[[gnu::noinline]] LeadClassMasks refinedLeadClasses(const std::uint8_t* bytes, const Lanes& lanes,
+                                                    std::uint64_t leads, LeadClassMasks m) {
+  using namespace char_width_classes;
+  // The three-byte leads whose 4,096 code points differ, by their second byte (64 code points):
+  // once for each such lead byte in the block, each of its characters at once.
+  const std::uint64_t threeByte = leads & lanes.inSet(std::uint64_t{0xFFFF} << 32);
+  for (std::uint64_t pending = m.lookUp & threeByte; pending != 0;) {
+    const std::uint8_t lead = bytes[__builtin_ctzll(pending)];
+    const std::uint64_t same = lanes.equal(lead) & pending;
+    const PageClassSets& sets = kThreeByteLeads[lead & 0x0F];
+    m.wide = (m.wide & ~same) | (lanes.inSet(sets.wide) >> 1 & same);
+    m.lookUp = (m.lookUp & ~same) | (lanes.inSet(sets.lookUp) >> 1 & same);
+    pending &= ~same;
+  }
+  // The four-byte leads by their second byte and then their third, once for each pair.
+  const std::uint64_t fourByte = leads & lanes.inSet(std::uint64_t{0xFFFF} << 48);
+  for (std::uint64_t pending = m.lookUp & fourByte & ~m.wide; pending != 0;) {
+    const auto p = static_cast<unsigned>(__builtin_ctzll(pending));
+    const std::uint64_t same = lanes.equal(bytes[p]) & lanes.equal(bytes[p + 1]) >> 1 & pending;
+    pending &= ~same;
+    const std::uint32_t page = (bytes[p] & 0x07U) << 6 | (bytes[p + 1] & 0x3FU);
+    if (bytes[p] > 0xF4 || page < 0x10 || page >= 0x110) continue;
+    const PageClassSets& sets = kFourBytePages[page - 0x10];
+    m.wide = (m.wide & ~same) | (lanes.inSet(sets.wide) >> 2 & same);
+    m.lookUp = (m.lookUp & ~same) | (lanes.inSet(sets.lookUp) >> 2 & same);
+  }
+  // The characters of groups of 64 code points whose widths differ (combining marks among
+  // letters, unassigned code points among wide ones), by their last byte in the group's sets:
+  // once for each such group in the block. What these cannot tell (damaged sequences, C1
+  // controls) stays in lookUp for the caller.
+  for (std::uint64_t pending = m.lookUp & ~m.wide & ~fourByte; pending != 0;) {
+    const auto p = static_cast<unsigned>(__builtin_ctzll(pending));
+    const std::uint32_t lead = bytes[p];
+    std::uint64_t same = lanes.equal(bytes[p]) & pending;
+    std::uint32_t code = 0;
+    unsigned last = 1;
+    bool known = true;
+    if ((threeByte >> p & 1) != 0) {
+      same &= lanes.equal(bytes[p + 1]) >> 1;
+      code = (lead & 0x0F) << 12 | (bytes[p + 1] & 0x3FU) << 6;
+      last = 2;
+      known = code >= 0x800 && (code < 0xD800 || code > 0xDFFF);
+    } else if ((fourByte >> p & 1) != 0) {
+      same &= lanes.equal(bytes[p + 1]) >> 1 & lanes.equal(bytes[p + 2]) >> 2;
+      code = (lead & 0x07) << 18 | (bytes[p + 1] & 0x3FU) << 12 | (bytes[p + 2] & 0x3FU) << 6;
+      last = 3;
+      known = lead <= 0xF4 && code >= 0x10000 && code <= 0x10FFFF;
+    } else {
+      code = (lead & 0x1F) << 6;
+      known = code >= 0xC0;  // not C0 or C1, nor C2, whose group holds the C1 controls
+    }
+    pending &= ~same;
+    if (!known) continue;
+    const GroupWidths g = groupWidthsOf(code);
+    m.zero |= lanes.inSet(g.zero) >> last & same;
+    m.wide = (m.wide & ~same) | (lanes.inSet(g.wide) >> last & same);
+    m.lookUp &= ~same;
+  }
+  return m;
+}
+
 #if defined(__SSE2__)
 template <>
 inline Utf8Masks utf8MasksOf<InstructionSet::sse2>(const std::uint8_t* bytes) {
@@ -246,70 +312,12 @@ inline std::uint64_t equalAvx2(__m256i low, __m256i high, std::uint8_t value) {
              << 32;
 }
 
-// The lead classes m of the leads of the block bytes (low and high) refined where they say to
-// look up: kept out of the scan's loop, which blocks of uniform leads pass through alone.
-[[gnu::noinline]] LeadClassMasks refinedLeadClassesAvx2(const std::uint8_t* bytes, __m256i low,
-                                                        __m256i high, std::uint64_t leads,
-                                                        LeadClassMasks m) {
-  using namespace char_width_classes;
-  // The three-byte leads whose 4,096 code points differ, by their second byte (64 code points):
-  // once for each such lead byte in the block, each of its characters at once.
-  const std::uint64_t threeByte = leads & inSetAvx2(low, high, std::uint64_t{0xFFFF} << 32);
-  for (std::uint64_t pending = m.lookUp & threeByte; pending != 0;) {
-    const std::uint8_t lead = bytes[__builtin_ctzll(pending)];
-    const std::uint64_t same = equalAvx2(low, high, lead) & pending;
-    const PageClassSets& sets = kThreeByteLeads[lead & 0x0F];
-    m.wide = (m.wide & ~same) | (inSetAvx2(low, high, sets.wide) >> 1 & same);
-    m.lookUp = (m.lookUp & ~same) | (inSetAvx2(low, high, sets.lookUp) >> 1 & same);
-    pending &= ~same;
-  }
-  // The four-byte leads by their second byte and then their third, once for each pair.
-  const std::uint64_t fourByte = leads & inSetAvx2(low, high, std::uint64_t{0xFFFF} << 48);
-  for (std::uint64_t pending = m.lookUp & fourByte & ~m.wide; pending != 0;) {
-    const auto p = static_cast<unsigned>(__builtin_ctzll(pending));
-    const std::uint64_t same =
-        equalAvx2(low, high, bytes[p]) & equalAvx2(low, high, bytes[p + 1]) >> 1 & pending;
-    pending &= ~same;
-    const std::uint32_t page = (bytes[p] & 0x07U) << 6 | (bytes[p + 1] & 0x3FU);
-    if (bytes[p] > 0xF4 || page < 0x10 || page >= 0x110) continue;
-    const PageClassSets& sets = kFourBytePages[page - 0x10];
-    m.wide = (m.wide & ~same) | (inSetAvx2(low, high, sets.wide) >> 2 & same);
-    m.lookUp = (m.lookUp & ~same) | (inSetAvx2(low, high, sets.lookUp) >> 2 & same);
-  }
-  // The characters of groups of 64 code points whose widths differ (combining marks among
-  // letters, unassigned code points among wide ones), by their last byte in the group's sets:
-  // once for each such group in the block. What these cannot tell (damaged sequences, C1
-  // controls) stays in lookUp for the caller.
-  for (std::uint64_t pending = m.lookUp & ~m.wide & ~fourByte; pending != 0;) {
-    const auto p = static_cast<unsigned>(__builtin_ctzll(pending));
-    const std::uint32_t lead = bytes[p];
-    std::uint64_t same = equalAvx2(low, high, bytes[p]) & pending;
-    std::uint32_t code = 0;
-    unsigned last = 1;
-    bool known = true;
-    if ((threeByte >> p & 1) != 0) {
-      same &= equalAvx2(low, high, bytes[p + 1]) >> 1;
-      code = (lead & 0x0F) << 12 | (bytes[p + 1] & 0x3FU) << 6;
-      last = 2;
-      known = code >= 0x800 && (code < 0xD800 || code > 0xDFFF);
-    } else if ((fourByte >> p & 1) != 0) {
-      same &= equalAvx2(low, high, bytes[p + 1]) >> 1 & equalAvx2(low, high, bytes[p + 2]) >> 2;
-      code = (lead & 0x07) << 18 | (bytes[p + 1] & 0x3FU) << 12 | (bytes[p + 2] & 0x3FU) << 6;
-      last = 3;
-      known = lead <= 0xF4 && code >= 0x10000 && code <= 0x10FFFF;
-    } else {
-      code = (lead & 0x1F) << 6;
-      known = code >= 0xC0;  // not C0 or C1, nor C2, whose group holds the C1 controls
-    }
-    pending &= ~same;
-    if (!known) continue;
-    const GroupWidths g = groupWidthsOf(code);
-    m.zero |= inSetAvx2(low, high, g.zero) >> last & same;
-    m.wide = (m.wide & ~same) | (inSetAvx2(low, high, g.wide) >> last & same);
-    m.lookUp &= ~same;
-  }
-  return m;
-}
+struct Avx2Lanes {
+  __m256i low;
+  __m256i high;
+  std::uint64_t inSet(std::uint64_t set) const { return inSetAvx2(low, high, set); }
+  std::uint64_t equal(std::uint8_t value) const { return equalAvx2(low, high, value); }
+};
 
 template <>
 inline LeadClassMasks utf8LeadClassesOf<InstructionSet::avx2>(const std::uint8_t* bytes,
@@ -320,7 +328,7 @@ inline LeadClassMasks utf8LeadClassesOf<InstructionSet::avx2>(const std::uint8_t
   m.wide &= leads;
   m.lookUp &= leads;
   if (m.lookUp == 0) return m;
-  return refinedLeadClassesAvx2(bytes, low, high, leads, m);
+  return refinedLeadClasses(bytes, Avx2Lanes{low, high}, leads, m);
 }
 
 // Each unit's UTF-8 lead byte, less C0 for the lookup: its bits from bit 6 up below U+0800,
@@ -399,3 +407,8 @@ inline Utf16Masks utf16MasksOf<InstructionSet::avx2, Encoding::utf16be>(const st
 #endif
 
 }  // namespace
+
+// NEON's, in a file of its own.
+#if defined(__aarch64__) && defined(__ARM_NEON)
+#include "unicode_blocks/neon.h"
+#endif
