@@ -165,6 +165,42 @@ template <class Lanes>
   return m;
 }
 
+// The classes m of the UTF-16 units of a block refined where they say to look up, as
+// refinedLeadClasses refines those of UTF-8 leads: the lanes hold one byte a unit, its bits 0-7
+// (low), 6-13 (mid) and 12-15 (page), so that bits 0-5 of mid and low are the indexes of the
+// sets of a page and of a group.
+template <Encoding kEncoding, class Lanes>
+[[gnu::noinline]] LeadClassMasks refinedUnitClasses(const std::uint8_t* bytes, const Lanes& low,
+                                                    const Lanes& mid, const Lanes& page,
+                                                    std::uint64_t units, LeadClassMasks m) {
+  using namespace char_width_classes;
+  const auto unitAt = [bytes](unsigned i) {
+    return utf16Unit<kEncoding>(bytes[2 * i], bytes[2 * i + 1]);
+  };
+  // Below U+0800 a unit's lead in UTF-8 is of two bytes: bits 6-10 alone, in mid on page 0.
+  const std::uint64_t threeByte = units & ~(page.equal(0) & mid.inSet(0xFFFFFFFF));
+  for (std::uint64_t pending = m.lookUp & threeByte; pending != 0;) {
+    const std::uint32_t unitPage = unitAt(static_cast<unsigned>(__builtin_ctzll(pending))) >> 12;
+    const std::uint64_t same = page.equal(static_cast<std::uint8_t>(unitPage)) & pending;
+    const PageClassSets& sets = kThreeByteLeads[unitPage];
+    m.wide = (m.wide & ~same) | (mid.inSet(sets.wide) & same);
+    m.lookUp = (m.lookUp & ~same) | (mid.inSet(sets.lookUp) & same);
+    pending &= ~same;
+  }
+  for (std::uint64_t pending = m.lookUp & ~m.wide; pending != 0;) {
+    const std::uint32_t unit = unitAt(static_cast<unsigned>(__builtin_ctzll(pending)));
+    const std::uint64_t same = page.equal(static_cast<std::uint8_t>(unit >> 12)) &
+                               mid.equal(static_cast<std::uint8_t>(unit >> 6)) & pending;
+    pending &= ~same;
+    if (unit < 0xC0) continue;  // the group of the C1 controls
+    const GroupWidths g = groupWidthsOf(unit);
+    m.zero |= low.inSet(g.zero) & same;
+    m.wide = (m.wide & ~same) | (low.inSet(g.wide) & same);
+    m.lookUp &= ~same;
+  }
+  return m;
+}
+
 #if defined(__SSE2__)
 template <>
 inline Utf8Masks utf8MasksOf<InstructionSet::sse2>(const std::uint8_t* bytes) {
@@ -348,7 +384,23 @@ inline LeadClassMasks utf16LeadClassesOfAvx2(const std::uint8_t* bytes, std::uin
   }
   const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(leads[0], leads[1]), 0xD8);
   const LeadClassMasks m = leadClassesOfAvx2(packed, _mm256_setzero_si256());
-  return {m.wide & units, m.lookUp & units, 0};
+  const LeadClassMasks classes{m.wide & units, m.lookUp & units, 0};
+  if (classes.lookUp == 0) return classes;
+  // One byte a unit of the units' bits from bit `shift` up.
+  const auto bytesOf = [&](int shift) {
+    __m256i parts[2];
+    for (int part = 0; part < 2; ++part) {
+      __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * part));
+      if (kEncoding == Encoding::utf16be) {
+        u = _mm256_or_si256(_mm256_slli_epi16(u, 8), _mm256_srli_epi16(u, 8));
+      }
+      parts[part] =
+          _mm256_and_si256(_mm256_srl_epi16(u, _mm_cvtsi32_si128(shift)), _mm256_set1_epi16(0xFF));
+    }
+    return Avx2Lanes{_mm256_permute4x64_epi64(_mm256_packus_epi16(parts[0], parts[1]), 0xD8),
+                     _mm256_setzero_si256()};
+  };
+  return refinedUnitClasses<kEncoding>(bytes, bytesOf(0), bytesOf(6), bytesOf(12), units, classes);
 }
 
 template <>

@@ -144,7 +144,19 @@ inline LeadClassMasks utf16LeadClassesOfNeon(const std::uint8_t* bytes, std::uin
   }
   const NeonLanes lanes{{vcombine_u8(leads[0], leads[1]), vcombine_u8(leads[2], leads[3]),
                          vdupq_n_u8(0), vdupq_n_u8(0)}};
-  return {lanes.inSet(kWide) & units, lanes.inSet(kLookUp) & units, 0};
+  const LeadClassMasks classes{lanes.inSet(kWide) & units, lanes.inSet(kLookUp) & units, 0};
+  if (classes.lookUp == 0) return classes;
+  // One byte a unit of the units' bits from bit `shift` up.
+  const auto bytesOf = [&u](int shift) {
+    const int16x8_t right = vdupq_n_s16(static_cast<std::int16_t>(-shift));
+    uint8x8_t parts[4];
+    for (int part = 0; part < 4; ++part)
+      parts[part] = vmovn_u16(vshlq_u16(u[part], right));
+    return NeonLanes{{vcombine_u8(parts[0], parts[1]), vcombine_u8(parts[2], parts[3]),
+                      vdupq_n_u8(0), vdupq_n_u8(0)}};
+  };
+  return refinedUnitClasses<kEncoding>(
+      bytes, [&bytesOf] { return bytesOf(0); }, bytesOf(6), bytesOf(12), units, classes);
 }
 
 template <>
