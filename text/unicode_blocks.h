@@ -167,10 +167,10 @@ template <class Lanes>
 
 // The classes m of the UTF-16 units of a block refined where they say to look up, as
 // refinedLeadClasses refines those of UTF-8 leads: the lanes hold one byte a unit, its bits 0-7
-// (low), 6-13 (mid) and 12-15 (page), so that bits 0-5 of mid and low are the indexes of the
-// sets of a page and of a group.
-template <Encoding kEncoding, class Lanes>
-[[gnu::noinline]] LeadClassMasks refinedUnitClasses(const std::uint8_t* bytes, const Lanes& low,
+// (low, made by lowLanes() when needed), 6-13 (mid) and 12-15 (page), so that bits 0-5 of mid
+// and low are the indexes of the sets of a page and of a group.
+template <Encoding kEncoding, class Lanes, class LowLanes>
+[[gnu::noinline]] LeadClassMasks refinedUnitClasses(const std::uint8_t* bytes, LowLanes lowLanes,
                                                     const Lanes& mid, const Lanes& page,
                                                     std::uint64_t units, LeadClassMasks m) {
   using namespace char_width_classes;
@@ -187,6 +187,8 @@ template <Encoding kEncoding, class Lanes>
     m.lookUp = (m.lookUp & ~same) | (mid.inSet(sets.lookUp) & same);
     pending &= ~same;
   }
+  if ((m.lookUp & ~m.wide) == 0) return m;
+  const Lanes low = lowLanes();  // made only for the groups
   for (std::uint64_t pending = m.lookUp & ~m.wide; pending != 0;) {
     const std::uint32_t unit = unitAt(static_cast<unsigned>(__builtin_ctzll(pending)));
     const std::uint64_t same = page.equal(static_cast<std::uint8_t>(unit >> 12)) &
@@ -400,7 +402,8 @@ inline LeadClassMasks utf16LeadClassesOfAvx2(const std::uint8_t* bytes, std::uin
     return Avx2Lanes{_mm256_permute4x64_epi64(_mm256_packus_epi16(parts[0], parts[1]), 0xD8),
                      _mm256_setzero_si256()};
   };
-  return refinedUnitClasses<kEncoding>(bytes, bytesOf(0), bytesOf(6), bytesOf(12), units, classes);
+  return refinedUnitClasses<kEncoding>(
+      bytes, [&bytesOf] { return bytesOf(0); }, bytesOf(6), bytesOf(12), units, classes);
 }
 
 template <>
