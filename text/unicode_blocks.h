@@ -99,6 +99,15 @@ inline Utf16Masks utf16MasksOf(const std::uint8_t* bytes) {
   return m;
 }
 
+// Whether there are enough characters for a pass over the whole block to cost less than a
+// look at each one: four or more. The vector sets class a few leads, and refine a few classes,
+// one by one.
+inline bool worthAPass(std::uint64_t characters) {
+  for (int i = 0; i < 3; ++i)
+    characters &= characters - 1;
+  return characters != 0;
+}
+
 // The lead classes m of the leads of a block refined where they say to look up, for the sets
 // whose Lanes (the block in vector registers) tell where the bytes' bits 0-5 fall in a 64-bit
 // set (inSet) and where a byte value stands (equal): kept out of the scan's loop, which blocks
@@ -360,12 +369,13 @@ struct Avx2Lanes {
 template <>
 inline LeadClassMasks utf8LeadClassesOf<InstructionSet::avx2>(const std::uint8_t* bytes,
                                                               std::uint64_t leads) {
+  if (!worthAPass(leads)) return utf8LeadClassesOf<InstructionSet::plain>(bytes, leads);
   const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
   const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32));
   LeadClassMasks m = leadClassesOfAvx2(low, high);
   m.wide &= leads;
   m.lookUp &= leads;
-  if (m.lookUp == 0) return m;
+  if (!worthAPass(m.lookUp)) return m;
   return refinedLeadClasses(bytes, Avx2Lanes{low, high}, leads, m);
 }
 
@@ -373,6 +383,7 @@ inline LeadClassMasks utf8LeadClassesOf<InstructionSet::avx2>(const std::uint8_t
 // and 32 more than its bits from bit 12 up above, packed to one byte a unit.
 template <Encoding kEncoding>
 inline LeadClassMasks utf16LeadClassesOfAvx2(const std::uint8_t* bytes, std::uint32_t units) {
+  if (!worthAPass(units)) return utf16LeadClassesOf<InstructionSet::plain, kEncoding>(bytes, units);
   __m256i leads[2];
   for (int part = 0; part < 2; ++part) {
     __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * part));
@@ -387,7 +398,7 @@ inline LeadClassMasks utf16LeadClassesOfAvx2(const std::uint8_t* bytes, std::uin
   const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(leads[0], leads[1]), 0xD8);
   const LeadClassMasks m = leadClassesOfAvx2(packed, _mm256_setzero_si256());
   const LeadClassMasks classes{m.wide & units, m.lookUp & units, 0};
-  if (classes.lookUp == 0) return classes;
+  if (!worthAPass(classes.lookUp)) return classes;
   // One byte a unit of the units' bits from bit `shift` up.
   const auto bytesOf = [&](int shift) {
     __m256i parts[2];

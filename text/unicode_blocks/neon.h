@@ -74,11 +74,12 @@ inline Utf8Masks utf8MasksOf<InstructionSet::neon>(const std::uint8_t* bytes) {
 template <>
 inline LeadClassMasks utf8LeadClassesOf<InstructionSet::neon>(const std::uint8_t* bytes,
                                                               std::uint64_t leads) {
+  if (!worthAPass(leads)) return utf8LeadClassesOf<InstructionSet::plain>(bytes, leads);
   constexpr std::uint64_t kWide = char_width_classes::utf8LeadsWithClassBit(1);
   constexpr std::uint64_t kLookUp = char_width_classes::utf8LeadsWithClassBit(2);
   const NeonLanes lanes = neonLanesOf(bytes);
   const LeadClassMasks m{lanes.inSet(kWide) & leads, lanes.inSet(kLookUp) & leads, 0};
-  if (m.lookUp == 0) return m;
+  if (!worthAPass(m.lookUp)) return m;
   return refinedLeadClasses(bytes, lanes, leads, m);
 }
 
@@ -132,6 +133,7 @@ inline Utf16Masks utf16MasksOf<InstructionSet::neon, Encoding::utf16be>(const st
 // Each unit's UTF-8 lead byte less C0, as utf16LeadClassesOfAvx2 makes it, one byte a unit.
 template <Encoding kEncoding>
 inline LeadClassMasks utf16LeadClassesOfNeon(const std::uint8_t* bytes, std::uint32_t units) {
+  if (!worthAPass(units)) return utf16LeadClassesOf<InstructionSet::plain, kEncoding>(bytes, units);
   constexpr std::uint64_t kWide = char_width_classes::utf8LeadsWithClassBit(1);
   constexpr std::uint64_t kLookUp = char_width_classes::utf8LeadsWithClassBit(2);
   uint16x8_t u[4];
@@ -145,7 +147,7 @@ inline LeadClassMasks utf16LeadClassesOfNeon(const std::uint8_t* bytes, std::uin
   const NeonLanes lanes{{vcombine_u8(leads[0], leads[1]), vcombine_u8(leads[2], leads[3]),
                          vdupq_n_u8(0), vdupq_n_u8(0)}};
   const LeadClassMasks classes{lanes.inSet(kWide) & units, lanes.inSet(kLookUp) & units, 0};
-  if (classes.lookUp == 0) return classes;
+  if (!worthAPass(classes.lookUp)) return classes;
   // One byte a unit of the units' bits from bit `shift` up.
   const auto bytesOf = [&u](int shift) {
     const int16x8_t right = vdupq_n_s16(static_cast<std::int16_t>(-shift));
