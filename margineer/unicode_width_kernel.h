@@ -325,11 +325,7 @@ std::size_t takeUtf16Block(const std::uint8_t* b, std::size_t end, LineState& s,
   // Each high surrogate followed by a low one, each low one after a high one: the pair is one
   // character, at the high one's place.
   const std::uint32_t surrogates = m.surrogates & in;
-  std::uint32_t highs = 0;
-  for (std::uint32_t rest = surrogates; rest != 0; rest &= rest - 1) {
-    const auto p = static_cast<unsigned>(__builtin_ctz(rest));
-    if (unitAt(p) < 0xDC00) highs |= std::uint32_t{1} << p;
-  }
+  const std::uint32_t highs = m.highSurrogates & in;
   const std::uint32_t lows = surrogates & ~highs;
   if (highs << 1 != lows) return 0;
   const LeadClassMasks classes =

@@ -1,6 +1,7 @@
 // 64 bytes of UTF-8 or UTF-16 text looked at together, for the block scans by characters: where
 // the continuation bytes and the lead bytes of each length stand, or, in UTF-16, where the line
-// feeds, carriage returns, other column-moving units, units below U+00A0 and surrogates stand.
+// feeds, carriage returns, other column-moving units, units below U+00A0, surrogates and high
+// surrogates stand.
 // The general template works byte by byte for any set; the vector sets have their own.
 //
 // Like block64.h, only the kernels include this, each unit with its own copy.
@@ -30,9 +31,10 @@ struct Utf8Masks {
 struct Utf16Masks {
   std::uint32_t lineFeeds;
   std::uint32_t carriageReturns;
-  std::uint32_t others;      // tabs, backspaces and Ctrl-Z
-  std::uint32_t below;       // below U+00A0: ASCII and the C1 controls
-  std::uint32_t surrogates;  // D800-DFFF
+  std::uint32_t others;          // tabs, backspaces and Ctrl-Z
+  std::uint32_t below;           // below U+00A0: ASCII and the C1 controls
+  std::uint32_t surrogates;      // D800-DFFF
+  std::uint32_t highSurrogates;  // D800-DBFF
 };
 
 template <InstructionSet kSet>
@@ -87,7 +89,7 @@ inline LeadClassMasks utf16LeadClassesOf(const std::uint8_t* bytes, std::uint32_
 
 template <InstructionSet kSet, Encoding kEncoding>
 inline Utf16Masks utf16MasksOf(const std::uint8_t* bytes) {
-  Utf16Masks m{0, 0, 0, 0, 0};
+  Utf16Masks m{0, 0, 0, 0, 0, 0};
   for (int i = 0; i < 32; ++i) {
     const std::uint32_t u = utf16Unit<kEncoding>(bytes[2 * i], bytes[2 * i + 1]);
     m.lineFeeds |= std::uint32_t{u == '\n'} << i;
@@ -95,6 +97,7 @@ inline Utf16Masks utf16MasksOf(const std::uint8_t* bytes) {
     m.others |= std::uint32_t{u == '\b' || u == '\t' || u == 0x1A} << i;
     m.below |= std::uint32_t{u < 0xA0} << i;
     m.surrogates |= std::uint32_t{u >= 0xD800 && u <= 0xDFFF} << i;
+    m.highSurrogates |= std::uint32_t{u >= 0xD800 && u <= 0xDBFF} << i;
   }
   return m;
 }
@@ -258,10 +261,14 @@ inline Utf16Masks utf16MasksOfSse2(const std::uint8_t* bytes) {
     return _mm_cmpeq_epi16(_mm_and_si128(u[part], _mm_set1_epi16(static_cast<short>(0xF800))),
                            _mm_set1_epi16(static_cast<short>(0xD800)));
   };
+  const auto highSurrogate = [&](int part) {
+    return _mm_cmpeq_epi16(_mm_and_si128(u[part], _mm_set1_epi16(static_cast<short>(0xFC00))),
+                           _mm_set1_epi16(static_cast<short>(0xD800)));
+  };
   const auto other = [&](int part) {
     return _mm_or_si128(_mm_or_si128(equal(part, '\b'), equal(part, '\t')), equal(part, 0x1A));
   };
-  Utf16Masks m{0, 0, 0, 0, 0};
+  Utf16Masks m{0, 0, 0, 0, 0, 0};
   for (int half = 0; half < 2; ++half) {
     const int a = 2 * half;
     const int b = a + 1;
@@ -271,6 +278,7 @@ inline Utf16Masks utf16MasksOfSse2(const std::uint8_t* bytes) {
     m.others |= unitBits(other(a), other(b)) << shift;
     m.below |= unitBits(below(a), below(b)) << shift;
     m.surrogates |= unitBits(surrogate(a), surrogate(b)) << shift;
+    m.highSurrogates |= unitBits(highSurrogate(a), highSurrogate(b)) << shift;
   }
   return m;
 }
@@ -454,12 +462,21 @@ inline Utf16Masks utf16MasksOfAvx2(const std::uint8_t* bytes) {
         _mm256_and_si256(u[part], _mm256_set1_epi16(static_cast<short>(0xF800))),
         _mm256_set1_epi16(static_cast<short>(0xD800)));
   };
+  const auto highSurrogate = [&](int part) {
+    return _mm256_cmpeq_epi16(
+        _mm256_and_si256(u[part], _mm256_set1_epi16(static_cast<short>(0xFC00))),
+        _mm256_set1_epi16(static_cast<short>(0xD800)));
+  };
   const auto other = [&](int part) {
     return _mm256_or_si256(_mm256_or_si256(equal(part, '\b'), equal(part, '\t')),
                            equal(part, 0x1A));
   };
-  return {bits(equal(0, '\n'), equal(1, '\n')), bits(equal(0, '\r'), equal(1, '\r')),
-          bits(other(0), other(1)), bits(below(0), below(1)), bits(surrogate(0), surrogate(1))};
+  return {bits(equal(0, '\n'), equal(1, '\n')),
+          bits(equal(0, '\r'), equal(1, '\r')),
+          bits(other(0), other(1)),
+          bits(below(0), below(1)),
+          bits(surrogate(0), surrogate(1)),
+          bits(highSurrogate(0), highSurrogate(1))};
 }
 
 template <>

@@ -110,7 +110,9 @@ inline Utf16Masks utf16MasksOfNeon(const std::uint8_t* bytes) {
   const auto equal = [](std::uint16_t value) {
     return [value](uint16x8_t x) { return vceqq_u16(x, vdupq_n_u16(value)); };
   };
-  return {each(equal('\n')), each(equal('\r')), each([](uint16x8_t x) {
+  return {each(equal('\n')),
+          each(equal('\r')),
+          each([](uint16x8_t x) {
             return vorrq_u16(
                 vorrq_u16(vceqq_u16(x, vdupq_n_u16('\b')), vceqq_u16(x, vdupq_n_u16('\t'))),
                 vceqq_u16(x, vdupq_n_u16(0x1A)));
@@ -118,6 +120,9 @@ inline Utf16Masks utf16MasksOfNeon(const std::uint8_t* bytes) {
           each([](uint16x8_t x) { return vcltq_u16(x, vdupq_n_u16(0xA0)); }),
           each([](uint16x8_t x) {
             return vceqq_u16(vandq_u16(x, vdupq_n_u16(0xF800)), vdupq_n_u16(0xD800));
+          }),
+          each([](uint16x8_t x) {
+            return vceqq_u16(vandq_u16(x, vdupq_n_u16(0xFC00)), vdupq_n_u16(0xD800));
           })};
 }
 
