@@ -288,8 +288,15 @@ std::size_t takeUtf8Block(const std::uint8_t* b, std::size_t end, LineState& s, 
   if (kCollect) {
     // A carriage return in the block is followed within it, by a line feed or not.
     if ((s.afterReturn && b[0] != '\n') || loneReturns != 0) seen[13] = 1;
-    for (std::size_t i = 0; i < taken; ++i)
-      seen[kBlockValues + b[i]] = 1;
+    // Mostly ASCII: every byte, without a look; otherwise the ASCII ones, found by their mask.
+    const std::uint64_t ascii = ~m.nonAscii & ~returns & in;
+    if (countOf(ascii) > 40) {
+      for (std::size_t i = 0; i < taken; ++i)
+        seen[kBlockValues + b[i]] = 1;
+    } else {
+      for (std::uint64_t rest = ascii; rest != 0; rest &= rest - 1)
+        seen[b[__builtin_ctzll(rest)]] = 1;
+    }
   }
   const std::uint64_t counted =
       ~m.continuation & ~lineFeeds & ~returns & ~moves.tabs & ~moves.backspaces & ~zero & in;
