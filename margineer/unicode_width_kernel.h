@@ -119,12 +119,8 @@ struct LineState {
 };
 
 // The byte set is kept as one flag a value while the scan runs: a store for each character,
-// where adding to the bit set would make each character wait for the one before. From
-// kBlockValues on, one flag for each byte value of the UTF-8 blocks taken by their masks, every
-// byte stored without looking at it; its ASCII values but the carriage return (whose own rule
-// the blocks keep) join the set at the end.
-constexpr int kBlockValues = 257;
-using SeenFlags = std::uint8_t[kBlockValues + 256];
+// where adding to the bit set would make each character wait for the one before.
+using SeenFlags = std::uint8_t[257];
 
 // Takes characters from b[at] by their own rules until at reaches `until` (or the end of the
 // text, n); false when a Ctrl-Z at the start of a line ends the text. Every block must agree
@@ -288,15 +284,8 @@ std::size_t takeUtf8Block(const std::uint8_t* b, std::size_t end, LineState& s, 
   if (kCollect) {
     // A carriage return in the block is followed within it, by a line feed or not.
     if ((s.afterReturn && b[0] != '\n') || loneReturns != 0) seen[13] = 1;
-    // Mostly ASCII: every byte, without a look; otherwise the ASCII ones, found by their mask.
-    const std::uint64_t ascii = ~m.nonAscii & ~returns & in;
-    if (countOf(ascii) > 40) {
-      for (std::size_t i = 0; i < taken; ++i)
-        seen[kBlockValues + b[i]] = 1;
-    } else {
-      for (std::uint64_t rest = ascii; rest != 0; rest &= rest - 1)
-        seen[b[__builtin_ctzll(rest)]] = 1;
-    }
+    for (std::uint64_t rest = ~m.nonAscii & ~returns & in; rest != 0; rest &= rest - 1)
+      seen[b[__builtin_ctzll(rest)]] = 1;
   }
   const std::uint64_t counted =
       ~m.continuation & ~lineFeeds & ~returns & ~moves.tabs & ~moves.backspaces & ~zero & in;
@@ -418,9 +407,6 @@ std::uint32_t scan(const UnicodeWidthScan& record, std::size_t start) {
     }
   }
   if (kCollect) {
-    for (int v = 0; v < 128; ++v) {
-      if (v != kCarriageReturn) seen[v] |= seen[kBlockValues + v];
-    }
     record.seenChars->makeEmpty();
     for (int v = 0; v < 256; ++v) {
       if (seen[v] != 0) record.seenChars->add(static_cast<std::uint8_t>(v));
