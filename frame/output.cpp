@@ -48,6 +48,10 @@ void Output::endOpenLine() {
   if (lineOpen_) endLine();
 }
 
+void Output::showPiece() {
+  if (pushAtLineEnd_) push();
+}
+
 void Output::push() {
   // A user break that came is seen before the write, which would stop at it: the break's own
   // push then writes what is held here.

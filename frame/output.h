@@ -30,6 +30,9 @@ class Output {
   Output& endLine();
   /// Ends the current line if anything stands on it.
   void endOpenLine();
+  /// Hands the line so far over now to a terminal, where a person waits to see each piece of
+  /// a progress line as it comes; other readers get it with the block it falls in.
+  void showPiece();
   /// Hands everything buffered to the sink now; safe to call again from inside the sink (a
   /// push from there hands nothing over twice).
   void push();

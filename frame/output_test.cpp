@@ -122,6 +122,33 @@ TEST_P(PaceTest, HandsOverWhatItsReaderNeeds) {
   }
 }
 
+// Progress pieces: each one at once to a terminal, in the reader's blocks to anything else.
+TEST_P(PaceTest, ShowsAPieceAtOnceToATerminalAlone) {
+  const PaceCase c = GetParam();
+  out_.keepPaceWith(c.reader);
+  std::string all;
+  for (int i = 0; i < 2000; ++i) {
+    out_.write("Reading F10000.TXT...");
+    out_.showPiece();
+    all += "Reading F10000.TXT...";
+    if (c.block == 0) {
+      ASSERT_EQ(handedOver.size(), static_cast<std::size_t>(2 * i + 1));
+      EXPECT_EQ(handedOver.back(), "Reading F10000.TXT...");
+    }
+    out_.write(".");
+    out_.showPiece();
+    all += ".";
+  }
+  out_.push();
+  std::string joined;
+  for (const std::string& piece : handedOver)
+    joined += piece;
+  EXPECT_EQ(joined, all);
+  if (c.block != 0) {
+    EXPECT_EQ(handedOver.size(), (all.size() + c.block - 1) / c.block);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Readers, PaceTest,
                          testing::Values(PaceCase{platform::OutputKind::terminal, 0},
                                          PaceCase{platform::OutputKind::pipe, 4096},

@@ -3,10 +3,11 @@
 // The text is taken a block of 64 bytes at a time where a block holds only characters whose
 // widths its masks tell: printable ASCII, line feeds, CR LF, and well-formed characters whose
 // lead byte (for UTF-16, the lead byte each unit would have in UTF-8) says they all print one
-// column, or all two; the few others in such a block are looked up in the table. Any other block
-// (tabs, backspaces, lone carriage returns, Ctrl-Z, damaged bytes, surrogates) is taken by the
-// exact loop, one character at a time, to its end; so is the text when the record asks for the
-// exact loop alone.
+// column, or all two; the few others in such a block are looked up in the table. Tabs,
+// backspaces and lone carriage returns are steps of the block's lines, their columns counted
+// from the masks, and a UTF-16 surrogate pair one character. Any other block (Ctrl-Z, damaged
+// bytes, lone surrogates) is taken by the exact loop, one character at a time, to its end; so is
+// the text when the record asks for the exact loop alone.
 //
 // Only unicode_width_units.cpp includes this, compiled once for each set by
 // add_instruction_set_units: what it holds has internal linkage.
@@ -88,7 +89,9 @@ class Dots {
 inline std::uint32_t nextColumn(std::uint32_t column, std::uint32_t code) {
   if (code >= 0xA0) {
     if (code == kDamaged) return column + 1;
-    return column + static_cast<std::uint32_t>(charWidthOutOfLine(code));
+    const char_width_classes::GroupWidths g = char_width_classes::groupWidthsOf(code);
+    return column + 1 + static_cast<std::uint32_t>(g.wide >> (code & 63) & 1) -
+           static_cast<std::uint32_t>(g.zero >> (code & 63) & 1);
   }
   if (code >= 32) return column + 1;
   switch (code) {
@@ -153,18 +156,28 @@ inline std::uint64_t bitsBelow(std::size_t n) {
   return (std::uint64_t{1} << n) - 1;
 }
 
+// The steps of a block other than line ends, bit i for its i-th character position.
+struct ColumnSteps {
+  std::uint64_t tabs;
+  std::uint64_t backspaces;
+  std::uint64_t backward;  // backspaces and carriage returns not before a line feed
+};
+
 inline std::uint32_t countOf(std::uint64_t bits) {
   return static_cast<std::uint32_t>(__builtin_popcountll(bits));
 }
 
 // The columns of a block taken by its masks (bit i for its i-th character position): `counted`
-// prints one column each, `wide` one more, lineFeeds end lines; the positions are those below
-// `taken`, which holds no Ctrl-Z, tab, backspace or lone carriage return, and no carriage
-// return last (a carriage return before a line feed is in none of the masks).
+// prints one column each, `wide` one more, lineFeeds end lines, and tabs, backspaces and lone
+// carriage returns move the column by its rules; the positions are those below `taken`, which
+// holds no Ctrl-Z and no carriage return last (a carriage return before a line feed is in none
+// of the masks). A step's column is the line's so far, counted from the masks below it.
 inline void takeLines(LineState& s, std::uint64_t counted, std::uint64_t wide,
-                      std::uint64_t lineFeeds, std::size_t taken) {
+                      std::uint64_t lineFeeds, const ColumnSteps& moves, std::size_t taken) {
   std::uint64_t rest = taken < 64 ? bitsBelow(taken) : ~std::uint64_t{0};
-  for (std::uint64_t ends = lineFeeds; ends != 0; ends &= ends - 1) {
+  // Most blocks end lines and nothing else.
+  for (std::uint64_t ends = (moves.tabs | moves.backward) == 0 ? lineFeeds : 0; ends != 0;
+       ends &= ends - 1) {
     const auto p = static_cast<unsigned>(__builtin_ctzll(ends));
     const std::uint64_t line = rest & bitsBelow(p);
     const std::uint32_t column = s.column + countOf(counted & line) + countOf(wide & line);
@@ -172,6 +185,26 @@ inline void takeLines(LineState& s, std::uint64_t counted, std::uint64_t wide,
     s.column = 0;
     s.width = 0;
     rest &= ~((std::uint64_t{2} << p) - 1);
+  }
+  const std::uint64_t all = lineFeeds | moves.tabs | moves.backward;
+  for (std::uint64_t steps = (moves.tabs | moves.backward) != 0 ? all : 0; steps != 0;
+       steps &= steps - 1) {
+    const auto p = static_cast<unsigned>(__builtin_ctzll(steps));
+    const std::uint64_t bit = std::uint64_t{1} << p;
+    const std::uint64_t line = rest & bitsBelow(p);
+    const std::uint32_t column = s.column + countOf(counted & line) + countOf(wide & line);
+    rest &= ~((std::uint64_t{2} << p) - 1);
+    if ((lineFeeds & bit) != 0) {
+      s.longest = std::max(s.longest, std::max(s.width, column));
+      s.column = 0;
+      s.width = 0;
+    } else if ((moves.tabs & bit) != 0) {
+      s.column = columnAfterTab(column);
+    } else {
+      s.width = std::max(s.width, column);
+      s.column = (moves.backspaces & bit) != 0 ? columnAfterBackspace(column)
+                                               : columnAfterCarriageReturn(column);
+    }
   }
   s.column += countOf(counted & rest) + countOf(wide & rest);
   s.width = std::max(s.width, s.column);
@@ -187,7 +220,6 @@ std::size_t takeUtf8Block(const std::uint8_t* b, std::size_t end, LineState& s, 
   using namespace char_width_classes;
   const std::uint64_t inEnd = end < 64 ? bitsBelow(end) : ~std::uint64_t{0};
   const ColumnMasks steps = Block64<kSet>(b).columnMasks();
-  if ((steps.others & inEnd) != 0) return 0;
   const Utf8Masks m = utf8MasksOf<kSet>(b);
   const std::uint64_t leads = m.nonAscii & ~m.continuation & inEnd;
   std::size_t taken = end;
@@ -203,7 +235,17 @@ std::size_t takeUtf8Block(const std::uint8_t* b, std::size_t end, LineState& s, 
   const std::uint64_t in = taken < 64 ? bitsBelow(taken) : ~std::uint64_t{0};
   const std::uint64_t lineFeeds = steps.lineFeeds & in;
   const std::uint64_t returns = steps.carriageReturns & in;
-  if ((returns & ~(lineFeeds >> 1)) != 0) return 0;
+  // The other steps: tabs and backspaces; a Ctrl-Z, which ends a line and may end the text,
+  // leaves the block to the exact loop.
+  ColumnSteps moves{0, 0, 0};
+  for (std::uint64_t rest = steps.others & in; rest != 0; rest &= rest - 1) {
+    const auto p = static_cast<unsigned>(__builtin_ctzll(rest));
+    if (b[p] == 0x1A) return 0;
+    if (b[p] == '\t') moves.tabs |= std::uint64_t{1} << p;
+    if (b[p] == '\b') moves.backspaces |= std::uint64_t{1} << p;
+  }
+  const std::uint64_t loneReturns = returns & ~(lineFeeds >> 1);
+  moves.backward = moves.backspaces | loneReturns;
   // Each lead byte below `taken` is followed by as many continuation bytes as it says, all below
   // `taken`, and no other byte is one.
   const std::uint64_t leadsIn = leads & in;
@@ -212,32 +254,42 @@ std::size_t takeUtf8Block(const std::uint8_t* b, std::size_t end, LineState& s, 
   const LeadClassMasks classes = utf8LeadClassesOf<kSet>(b, leadsIn);
   std::uint64_t wide = classes.wide;
   const std::uint64_t lookUp = classes.lookUp;
-  std::uint64_t zero = 0;
+  std::uint64_t zero = classes.zero;
+  wide &= ~lookUp;
+  // The continuation bytes are where they belong: what is left to check is the range of the
+  // code point, which the lead byte and the second alone cannot tell for every lead.
   for (std::uint64_t rest = lookUp; rest != 0; rest &= rest - 1) {
     const auto p = static_cast<unsigned>(__builtin_ctzll(rest));
-    const std::uint64_t bit = std::uint64_t{1} << p;
-    wide &= ~bit;
-    if (kUtf8Lead[b[p]] == kInvalid) return 0;
-    const auto make = [](std::uint32_t code, std::uint32_t length) {
-      return Decoded{code, length};
-    };
-    const Decoded c = decodeUtf8Sequence<Decoded>(b[p], b, taken, p, {kDamaged, 1}, make);
-    if (c.code == kDamaged) return 0;
-    if (c.code < 0xA0) {
-      if (kCollect) seen[c.code] = 1;  // a C1 control: one column
-      continue;
+    const std::uint32_t lead = b[p];
+    std::uint32_t code = 0;
+    if (lead < 0xE0) {
+      if (lead < 0xC2) return 0;
+      code = (lead & 0x1F) << 6 | (b[p + 1] & 0x3F);
+      if (code < 0xA0) {
+        if (kCollect) seen[code] = 1;  // a C1 control: one column
+        continue;
+      }
+    } else if (lead < 0xF0) {
+      code = (lead & 0x0F) << 12 | (b[p + 1] & 0x3F) << 6 | (b[p + 2] & 0x3F);
+      if (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    } else {
+      code = (lead & 0x07) << 18 | (b[p + 1] & 0x3F) << 12 | (b[p + 2] & 0x3F) << 6 |
+             (b[p + 3] & 0x3F);
+      if (lead > 0xF4 || code < 0x10000 || code > 0x10FFFF) return 0;
     }
-    const int width = charWidthOutOfLine(c.code);
-    if (width == 0) zero |= bit;
-    if (width == 2) wide |= bit;
+    const GroupWidths g = groupWidthsOf(code);
+    zero |= (g.zero >> (code & 63) & 1) << p;
+    wide |= (g.wide >> (code & 63) & 1) << p;
   }
   if (kCollect) {
-    if (s.afterReturn && b[0] != '\n') seen[13] = 1;
+    // A carriage return in the block is followed within it, by a line feed or not.
+    if ((s.afterReturn && b[0] != '\n') || loneReturns != 0) seen[13] = 1;
     for (std::uint64_t rest = ~m.nonAscii & ~returns & in; rest != 0; rest &= rest - 1)
       seen[b[__builtin_ctzll(rest)]] = 1;
   }
-  const std::uint64_t counted = ~m.continuation & ~lineFeeds & ~returns & ~zero & in;
-  takeLines(s, counted, wide, lineFeeds, taken);
+  const std::uint64_t counted =
+      ~m.continuation & ~lineFeeds & ~returns & ~moves.tabs & ~moves.backspaces & ~zero & in;
+  takeLines(s, counted, wide, lineFeeds, moves, taken);
   return taken;
 }
 
@@ -246,36 +298,60 @@ std::size_t takeUtf8Block(const std::uint8_t* b, std::size_t end, LineState& s, 
 template <InstructionSet kSet, Encoding kEncoding, bool kCollect>
 std::size_t takeUtf16Block(const std::uint8_t* b, std::size_t end, LineState& s, SeenFlags& seen) {
   using namespace char_width_classes;
-  const std::uint32_t inEnd = end < 32 ? (std::uint32_t{1} << end) - 1 : ~std::uint32_t{0};
   const Utf16Masks m = utf16MasksOf<kSet, kEncoding>(b);
-  if (((m.others | m.surrogates) & inEnd) != 0) return 0;
   auto unitAt = [b](std::size_t i) { return utf16Unit<kEncoding>(b[2 * i], b[2 * i + 1]); };
   std::size_t taken = end;
-  if (unitAt(taken - 1) == '\r') --taken;
+  // A carriage return last waits for what follows it; so does a high surrogate, for its low one.
+  const std::uint32_t last = unitAt(taken - 1);
+  if (last == '\r' || (last >= 0xD800 && last < 0xDC00)) --taken;
   if (taken == 0) return 0;
   const std::uint32_t in = taken < 32 ? (std::uint32_t{1} << taken) - 1 : ~std::uint32_t{0};
   const std::uint32_t lineFeeds = m.lineFeeds & in;
   const std::uint32_t returns = m.carriageReturns & in;
-  if ((returns & ~(lineFeeds >> 1)) != 0) return 0;
-  const LeadClassMasks classes = utf16LeadClassesOf<kSet, kEncoding>(b, ~m.below & in);
+  ColumnSteps moves{0, 0, 0};
+  for (std::uint32_t rest = m.others & in; rest != 0; rest &= rest - 1) {
+    const auto p = static_cast<unsigned>(__builtin_ctz(rest));
+    const std::uint32_t unit = unitAt(p);
+    if (unit == 0x1A) return 0;
+    if (unit == '\t') moves.tabs |= std::uint64_t{1} << p;
+    if (unit == '\b') moves.backspaces |= std::uint64_t{1} << p;
+  }
+  const std::uint32_t loneReturns = returns & ~(lineFeeds >> 1);
+  moves.backward = moves.backspaces | loneReturns;
+  // Each high surrogate followed by a low one, each low one after a high one: the pair is one
+  // character, at the high one's place.
+  const std::uint32_t surrogates = m.surrogates & in;
+  const std::uint32_t highs = m.highSurrogates & in;
+  const std::uint32_t lows = surrogates & ~highs;
+  if (highs << 1 != lows) return 0;
+  const LeadClassMasks classes =
+      utf16LeadClassesOf<kSet, kEncoding>(b, ~m.below & ~surrogates & in);
   auto wide = static_cast<std::uint32_t>(classes.wide);
   const auto lookUp = static_cast<std::uint32_t>(classes.lookUp);
-  std::uint32_t zero = 0;
+  auto zero = static_cast<std::uint32_t>(classes.zero);
+  wide &= ~lookUp;
   for (std::uint32_t rest = lookUp; rest != 0; rest &= rest - 1) {
     const auto p = static_cast<unsigned>(__builtin_ctz(rest));
-    const std::uint32_t bit = std::uint32_t{1} << p;
-    const int width = charWidthOutOfLine(unitAt(p));
-    wide &= ~bit;
-    if (width == 0) zero |= bit;
-    if (width == 2) wide |= bit;
+    const std::uint32_t code = unitAt(p);
+    const GroupWidths g = groupWidthsOf(code);
+    zero |= static_cast<std::uint32_t>(g.zero >> (code & 63) & 1) << p;
+    wide |= static_cast<std::uint32_t>(g.wide >> (code & 63) & 1) << p;
+  }
+  for (std::uint32_t rest = highs; rest != 0; rest &= rest - 1) {
+    const auto p = static_cast<unsigned>(__builtin_ctz(rest));
+    const std::uint32_t code = 0x10000 + ((unitAt(p) - 0xD800) << 10) + (unitAt(p + 1) - 0xDC00);
+    const GroupWidths g = groupWidthsOf(code);
+    zero |= static_cast<std::uint32_t>(g.zero >> (code & 63) & 1) << p;
+    wide |= static_cast<std::uint32_t>(g.wide >> (code & 63) & 1) << p;
   }
   if (kCollect) {
-    if (s.afterReturn && unitAt(0) != '\n') seen[13] = 1;
+    if ((s.afterReturn && unitAt(0) != '\n') || loneReturns != 0) seen[13] = 1;
     for (std::uint32_t rest = m.below & ~returns & in; rest != 0; rest &= rest - 1)
       seen[unitAt(static_cast<std::size_t>(__builtin_ctz(rest)))] = 1;
   }
-  const std::uint32_t counted = ~lineFeeds & ~returns & ~zero & in;
-  takeLines(s, counted, wide, lineFeeds, taken);
+  const auto counted = static_cast<std::uint32_t>(~lineFeeds & ~returns & ~moves.tabs &
+                                                  ~moves.backspaces & ~lows & ~zero & in);
+  takeLines(s, counted, wide, lineFeeds, moves, taken);
   return 2 * taken;
 }
 

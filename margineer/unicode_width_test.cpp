@@ -232,6 +232,14 @@ const BoundaryCase kBoundaryCases[] = {
      "de"},
     {"HangulJamo", "\u1100\u1161\u11A8"},
     {"FullwidthAndHalfwidth", "\uFF21\uFF61\uFE0F"},
+    // Leads whose second byte tells the widths: kana with a combining sound mark, Hangul on
+    // both sides of the leads it shares, punctuation beside zero-width joiners.
+    {"KanaWithSoundMarks", "\u304B\u3099\u30D1\u30FC\u3063\u309A"},
+    {"HangulOfSharedLeads", "\uAC00\uA4D0\uD7A3\uD7B0\uD7FB\uABFF"},
+    {"PunctuationAndJoiners", "\u201C\u2014\u200D\u2019\u231A\u2060"},
+    {"ThaiWithMarks", "\u0E01\u0E34\u0E48\u0E33"},
+    {"HebrewWithPoints", "\u05E9\u05C1\u05B8\u05DC"},
+    {"EmojiWithSelectorAndJoiner", "\U0001F469\u200D\U0001F4BB\u2764\uFE0F\U0001F1EF"},
 };
 
 // Its name alone: the bytes of the record would put addresses in the test's name.
@@ -273,6 +281,64 @@ INSTANTIATE_TEST_SUITE_P(Pieces, BlockBoundaryTest, testing::ValuesIn(kBoundaryC
                          [](const testing::TestParamInfo<BoundaryCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// UTF-8 of code point cp (not a surrogate).
+std::string utf8Of(std::uint32_t cp) {
+  std::string s;
+  if (cp < 0x80) {
+    s += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    s += static_cast<char>(0xC0 | cp >> 6);
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    s += static_cast<char>(0xE0 | cp >> 12);
+    s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | cp >> 18);
+    s += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+    s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return s;
+}
+
+// The widths the blocks take from the classes of lead bytes and of groups of 64 code points,
+// held against the table itself for every code point, alone in a block and between wide and
+// narrow neighbours of other groups, by every set and path, in UTF-8 and in UTF-16.
+TEST(UnicodeWidth, EveryCodePointAsTheTableSays) {
+  const std::string neighbours = "\u3042a";  // 3 columns
+  for (std::uint32_t cp = 0xA0; cp < 0x110000; ++cp) {
+    if (cp == 0xD800) cp = 0xE000;
+    const std::string one = utf8Of(cp);
+    const std::string alone = one + one + one + "a";
+    const std::string between = neighbours + one + neighbours + one;
+    const auto width = static_cast<std::uint32_t>(charWidth(static_cast<char32_t>(cp)));
+    const std::uint32_t wantAlone = 3 * width + 1;
+    const std::uint32_t wantBetween = 6 + 2 * width;
+    const std::string texts[] = {alone, between, le(alone), be(between)};
+    const TextForm forms[] = {TextForm::utf8, TextForm::utf8, TextForm::utf16le, TextForm::utf16be};
+    const std::uint32_t wants[] = {wantAlone, wantBetween, wantAlone, wantBetween};
+    for (int t = 0; t < 4; ++t) {
+      for (const InstructionSet set : availableInstructionSets()) {
+        for (const UnicodePaths paths : {UnicodePaths::blocks, UnicodePaths::exactLoopOnly}) {
+          UnicodeWidthScan scan;
+          scan.form = forms[t];
+          scan.bytes = bytesOf(texts[t]);
+          scan.size = texts[t].size();
+          scan.paths = paths;
+          const std::uint32_t got = findLongestUnicodeLineWith(set, scan);
+          if (got != wants[t]) {
+            ADD_FAILURE() << "U+" << std::hex << cp << std::dec << " text " << t << " "
+                          << nameOf(set) << " exact " << (paths != UnicodePaths::blocks) << ": "
+                          << got << ", not " << wants[t];
+            return;
+          }
+        }
+      }
+    }
+  }
+}
 
 // UTF-16 of its own kinds of damage where blocks meet: a lone surrogate, a pair split across
 // two blocks, and a last odd byte.

@@ -10,10 +10,10 @@ bool showsProgress(const WidthRun& run) {
   return run.verbosity >= 3;
 }
 
-// Starts a progress line and shows it at once, so the step is seen before it ends.
+// Starts a progress line, shown at once on a terminal, so the step is seen before it ends.
 void beginStep(Frame& frame, std::string_view verb) {
   frame.out.write(verb).write(frame.state.currentPath).write("...");
-  frame.out.push();
+  frame.out.showPiece();
 }
 
 void openWidthFile(Frame& frame, WidthRun& run, const platform::FoundFile& file) {
@@ -45,7 +45,7 @@ void closeWidthFile(Frame& frame, WidthRun& run) {
 void writeDot(void* context) {
   Output& out = *static_cast<Output*>(context);
   out.write(".");
-  out.push();
+  out.showPiece();
 }
 
 // The byte values met are only read by the special-character warnings, from verbosity 2 on.
@@ -73,7 +73,7 @@ void scanWidthFile(Frame& frame, WidthRun& run) {
     return;
   }
   frame.out.write("Finding longest line");
-  frame.out.push();
+  frame.out.showPiece();
   ScanProgress progress{run.bytesRead / 3, writeDot, &frame.out};
   run.longestLine = longestLineOf(run, &progress);
   if (progress.dotsWritten < 3) {

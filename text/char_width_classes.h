@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "char_width_table.h"
 
@@ -92,5 +94,99 @@ constexpr std::uint64_t utf8LeadsWithClassBit(unsigned bit) {
   }
   return leads;
 }
+
+/// The widths of a group of 64 code points (those with the same bits from bit 6 up): bit i for
+/// the code point at i in the group.
+struct GroupWidths {
+  std::uint64_t zero;  // print no column
+  std::uint64_t wide;  // print two
+};
+
+/// The table's first stage, each run of 256 code points to one of the distinct runs.
+constexpr std::array<std::uint8_t, std::size(char_width_table::kRunOf)> runsOfTable() {
+  std::array<std::uint8_t, std::size(char_width_table::kRunOf)> runOf{};
+  for (std::size_t i = 0; i < runOf.size(); ++i)
+    runOf[i] = char_width_table::kRunOf[i];
+  return runOf;
+}
+
+/// The widths of each quarter of each distinct run: quarter q of run r at 4 * r + q.
+constexpr std::array<GroupWidths, 4 * std::size(char_width_table::kRuns)> quarterWidths() {
+  std::array<GroupWidths, 4 * std::size(char_width_table::kRuns)> groups{};
+  for (std::size_t r = 0; r < std::size(char_width_table::kRuns); ++r) {
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      const int width = (char_width_table::kRuns[r][i >> 2] >> (2 * (i & 3))) & 3;
+      GroupWidths& g = groups[4 * r + (i >> 6)];
+      if (width == 0) g.zero |= std::uint64_t{1} << (i & 63);
+      if (width == 2) g.wide |= std::uint64_t{1} << (i & 63);
+    }
+  }
+  return groups;
+}
+
+// Copies of the table's own, as kUtf8Lead: each unit of a kernel keeps them.
+constexpr std::array<std::uint8_t, std::size(char_width_table::kRunOf)> kRunOf = runsOfTable();
+constexpr std::array<GroupWidths, 4 * std::size(char_width_table::kRuns)> kQuarterWidths =
+    quarterWidths();
+
+/// The widths of the group of code point cp (below U+110000), from the table read while
+/// compiling: in line, where charWidthOutOfLine costs a call a character.
+inline GroupWidths groupWidthsOf(std::uint32_t cp) {
+  return kQuarterWidths[4 * std::size_t{kRunOf[cp >> 8]} + ((cp >> 6) & 3)];
+}
+
+/// The class of a group's widths: kOne or kTwo when all print that wide, kLookUp otherwise.
+constexpr Class classOfGroup(const GroupWidths& g) {
+  if (g.zero == 0 && g.wide == 0) return kOne;
+  if (g.zero == 0 && g.wide == ~std::uint64_t{0}) return kTwo;
+  return kLookUp;
+}
+
+/// Where a class of the groups under one page stands, bit i for the group with i in bits 6-11
+/// of its code points (the byte after the page's in UTF-8): `wide` for kTwo and kInvalid,
+/// `lookUp` for kLookUp and kInvalid.
+struct PageClassSets {
+  std::uint64_t wide;
+  std::uint64_t lookUp;
+};
+
+/// The class sets of the page of code points [page << 12, page + 1 << 12) (page below 0x110),
+/// the groups in `invalid` marked kInvalid.
+constexpr PageClassSets pageClassSets(std::uint32_t page, std::uint64_t invalid) {
+  PageClassSets sets{invalid, invalid};
+  for (std::uint32_t i = 0; i < 64; ++i) {
+    const std::uint32_t cp = page << 12 | i << 6;
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;  // in `invalid`: ED A0-BF
+    const std::uint32_t run = char_width_table::kRunOf[cp >> 8];
+    const Class c = classOfGroup(kQuarterWidths[4 * run + ((cp >> 6) & 3)]);
+    if (c == kTwo) sets.wide |= std::uint64_t{1} << i;
+    if (c == kLookUp || cp < 0xA0) sets.lookUp |= std::uint64_t{1} << i;
+  }
+  return sets;
+}
+
+/// The class sets of the three-byte leads E0-EF by their second byte: E0 80-9F (overlong) and
+/// ED A0-BF (surrogates) begin no character.
+constexpr std::array<PageClassSets, 16> threeByteLeadSets() {
+  std::array<PageClassSets, 16> sets{};
+  for (std::uint32_t page = 0; page < 16; ++page) {
+    const std::uint64_t invalid = page == 0 ? 0xFFFFFFFF : page == 0xD ? 0xFFFFFFFF00000000 : 0;
+    sets[page] = pageClassSets(page, invalid);
+  }
+  return sets;
+}
+
+constexpr std::array<PageClassSets, 16> kThreeByteLeads = threeByteLeadSets();
+
+/// The class sets of the four-byte sequences by their third byte, page p - 0x10 for the lead
+/// and second byte of the code points [p << 12, p + 1 << 12).
+constexpr std::array<PageClassSets, 0x100> fourBytePageSets() {
+  std::array<PageClassSets, 0x100> sets{};
+  for (std::uint32_t page = 0x10; page < 0x110; ++page)
+    sets[page - 0x10] = pageClassSets(page, 0);
+  return sets;
+}
+
+constexpr std::array<PageClassSets, 0x100> kFourBytePages = fourBytePageSets();
 
 }  // namespace char_width_classes

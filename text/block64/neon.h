@@ -50,11 +50,8 @@ struct Block64<InstructionSet::neon> {
         maskOf(others[0], others[1], others[2], others[3])};
   }
 
- private:
-  friend class ByteTally<InstructionSet::neon>;
-
-  // The 64 comparison results (0 or 0xFF a byte) of four parts as one mask: each byte keeps
-  // the bit of its place among eight, and three pairwise additions sum every eight into one.
+  /// The 64 comparison results (0 or 0xFF a byte) of four parts as one mask: each byte keeps
+  /// the bit of its place among eight, and three pairwise additions sum every eight into one.
   static std::uint64_t maskOf(uint8x16_t p0, uint8x16_t p1, uint8x16_t p2, uint8x16_t p3) {
     static constexpr std::uint8_t kBits[16] = {1, 2, 4, 8, 16, 32, 64, 128,
                                                1, 2, 4, 8, 16, 32, 64, 128};
@@ -64,6 +61,9 @@ struct Block64<InstructionSet::neon> {
     const uint8x16_t quads = vpaddq_u8(low, high);
     return vgetq_lane_u64(vreinterpretq_u64_u8(vpaddq_u8(quads, quads)), 0);
   }
+
+ private:
+  friend class ByteTally<InstructionSet::neon>;
 
   uint8x16_t v_[4];
 };
