@@ -963,7 +963,7 @@ TEST_F(InterruptedCall, NoMemoryWhileADirectoryIsListedIsNotEnoughMemory) {
     const Result result = run(kStrace,
                               {"-qq", "-o", "/dev/null", "-e", "inject=" + call + ":error=ENOMEM",
                                programPath("pagomet"), "alpha/*.TXT"},
-                              kFiles);
+                              kSearch.files);
     EXPECT_EQ(result.output, kPagometBanner + lines({"E r r o r -- Not enough memory!"}));
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.errors, "");
