@@ -52,8 +52,8 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 namespace {
 
-// Where a run happens: top holds the captured streams (and the copy of the program an ordinary
-// user runs), work the files.
+// Where a run happens: top holds the standard streams' files, the memory figure and the copy of
+// the program an ordinary user runs; work holds the fixtures.
 struct Place {
   fs::path top;
   fs::path work;
