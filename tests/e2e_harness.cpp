@@ -16,6 +16,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "spawn.h"
+
 namespace e2e {
 namespace {
 
@@ -48,22 +50,35 @@ void PrintTo(const Case& c, std::ostream* os) {
   *os << c.name;
 }
 
-Result run(const std::string& program, const std::vector<std::string>& args,
-           const std::vector<Fixture>& files, const RunOptions& options) {
-  const fs::path top = freshDirectory();
+namespace {
+
+// Where a run happens: top holds the standard streams' files, the memory figure and the copy of
+// the program an ordinary user runs; work holds the fixtures.
+struct Place {
+  fs::path top;
+  fs::path work;
+  std::string executable;
+  bool dropRoot = false;
+};
+
+Place layOut(const std::string& program, const std::vector<Fixture>& files,
+             const RunOptions& options) {
+  Place place;
+  place.top = freshDirectory();
   // An ordinary user must reach the copy of the program and the files; root reads anything.
-  const bool dropRoot = options.unprivileged && geteuid() == 0;
-  std::string executable = program;
-  if (dropRoot) {
-    executable = (top / fs::path(program).filename()).string();
-    fs::copy_file(program, executable);
-    fs::permissions(top, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                             fs::perms::others_read | fs::perms::others_exec);
+  place.dropRoot = options.unprivileged && geteuid() == 0;
+  place.executable = program;
+  if (place.dropRoot) {
+    place.executable = (place.top / fs::path(program).filename()).string();
+    fs::copy_file(program, place.executable);
+    fs::permissions(place.top, fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec);
   }
-  const fs::path work = top / "work";
-  fs::create_directory(work);
+  place.work = place.top / "work";
+  fs::create_directory(place.work);
   for (const Fixture& file : files) {
-    const fs::path path = work / file.path;
+    const fs::path path = place.work / file.path;
     if (!file.path.empty() && file.path.back() == '/') {
       fs::create_directories(path);
       continue;
@@ -72,130 +87,155 @@ Result run(const std::string& program, const std::vector<std::string>& args,
     std::ofstream(path, std::ios::binary) << file.content;
     fs::permissions(path, static_cast<fs::perms>(file.mode));
   }
-  if (options.prepare) options.prepare(work);
-  const fs::path outPath = top / "stdout";
-  const fs::path errPath = top / "stderr";
+  if (options.prepare) options.prepare(place.work);
+  return place;
+}
 
+std::vector<std::string> commandLine(const Place& place, const std::vector<std::string>& args,
+                                     const RunOptions& options) {
   // The memory of a process counts what it held before exec, and a fork of this test holds
   // all of the test's fixtures; GNU time's child is the program alone.
-  const fs::path memoryPath = top / "memory";
   std::vector<std::string> argv;
   if (options.measureMemory) {
-    argv = {"/usr/bin/time", "-q", "-f", "%M", "-o", memoryPath.string()};
+    argv = {"/usr/bin/time", "-q", "-f", "%M", "-o", (place.top / "memory").string()};
   }
-  for (std::string& word : commandFor(executable))
+  for (std::string& word : commandFor(place.executable))
     argv.push_back(std::move(word));
   for (const std::string& arg : args)
-    argv.push_back(replaceAll(arg, kWorkDirectory, work.string()));
-  std::vector<char*> pointers;
-  for (std::string& a : argv)
-    pointers.push_back(a.data());
-  pointers.push_back(nullptr);
+    argv.push_back(replaceAll(arg, kWorkDirectory, place.work.string()));
+  return argv;
+}
 
-  int pipeEnds[2] = {-1, -1};
-  if (options.output == OutputTo::closedPipe) {
-    if (pipe(pipeEnds) != 0) return {};
-    close(pipeEnds[0]);  // nobody reads: every write of the program finds the pipe closed
-  }
-  int inputEnds[2] = {-1, -1};
-  const fs::path inputPath = top / "stdin";
-  if (options.inputFrom == InputFrom::pipe && pipe(inputEnds) != 0) return {};
-  if (options.inputFrom == InputFrom::file) {
-    std::ofstream(inputPath, std::ios::binary) << options.input;
-  }
+// What the test opens before the fork for the run's standard streams.
+struct Ends {
+  int closedPipe[2] = {-1, -1};
+  int input[2] = {-1, -1};
   int terminal = -1;
+};
+
+bool openEnds(const Place& place, const RunOptions& options, Ends& ends) {
+  if (options.output == OutputTo::closedPipe) {
+    if (pipe(ends.closedPipe) != 0) return false;
+    close(ends.closedPipe[0]);  // nobody reads: every write of the program finds the pipe closed
+  }
+  if (options.inputFrom == InputFrom::pipe && pipe(ends.input) != 0) return false;
+  if (options.inputFrom == InputFrom::file) {
+    std::ofstream(place.top / "stdin", std::ios::binary) << options.input;
+  }
   if (options.output == OutputTo::terminal) {
-    terminal = posix_openpt(O_RDWR | O_NOCTTY);
-    if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) return {};
+    ends.terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    if (ends.terminal < 0 || grantpt(ends.terminal) != 0 || unlockpt(ends.terminal) != 0) {
+      return false;
+    }
   }
-  const pid_t child = fork();
-  if (child == 0) {
-    int in = inputEnds[0];
-    if (options.inputFrom == InputFrom::file) {
-      in = open(inputPath.c_str(), O_RDONLY);
-    } else if (options.inputFrom == InputFrom::directory) {
-      in = open(work.c_str(), O_RDONLY | O_DIRECTORY);
-    } else if (options.inputFrom == InputFrom::nothing) {
-      in = open("/dev/null", O_RDONLY);
-    }
-    if (inputEnds[1] >= 0) close(inputEnds[1]);
-    int out = -1;
-    if (options.output == OutputTo::file) {
-      out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    } else if (options.output == OutputTo::fullDevice) {
-      out = open("/dev/full", O_WRONLY);
-    } else if (options.output == OutputTo::terminal) {
-      setsid();
-      out = open(ptsname(terminal), O_RDWR);
-    } else {
-      out = pipeEnds[1];
-    }
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
-        chdir(work.c_str()) != 0) {
-      _exit(126);
-    }
-    if (options.openFilesLimit >= 0) {
-      const rlimit limit{static_cast<rlim_t>(options.openFilesLimit),
-                         static_cast<rlim_t>(options.openFilesLimit)};
-      if (close_range(3, ~0U, 0) != 0 || setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(124);
-    }
-    constexpr uid_t kNobody = 65534;
-    if (dropRoot && (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
-                     setresuid(kNobody, kNobody, kNobody) != 0)) {
-      _exit(125);
-    }
-    if (options.addressSpaceLimitKiB >= 0) {
-      const rlimit limit{static_cast<rlim_t>(options.addressSpaceLimitKiB) * 1024,
-                         static_cast<rlim_t>(options.addressSpaceLimitKiB) * 1024};
-      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(124);
-    }
-    execv(pointers[0], pointers.data());
-    _exit(127);
+  return true;
+}
+
+// In the child: its standard streams, its directory, its limits and its user.
+void setUpChild(const Place& place, const RunOptions& options, const Ends& ends) {
+  int in = ends.input[0];
+  if (options.inputFrom == InputFrom::file) {
+    in = open((place.top / "stdin").c_str(), O_RDONLY);
+  } else if (options.inputFrom == InputFrom::directory) {
+    in = open(place.work.c_str(), O_RDONLY | O_DIRECTORY);
+  } else if (options.inputFrom == InputFrom::nothing) {
+    in = open("/dev/null", O_RDONLY);
   }
-  if (options.output == OutputTo::closedPipe) close(pipeEnds[1]);
-  if (inputEnds[1] >= 0) {
-    // All of it, or as much as the program takes before it ends: what it leaves unread finds
-    // the pipe closed, which is no failure of the row.
-    close(inputEnds[0]);
-    struct sigaction ignore = {};
-    struct sigaction before = {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &ignore, &before);
-    std::string_view rest = options.input;
-    while (!rest.empty()) {
-      const ssize_t written = write(inputEnds[1], rest.data(), rest.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) break;
-      rest.remove_prefix(static_cast<std::size_t>(written));
-    }
-    close(inputEnds[1]);
-    sigaction(SIGPIPE, &before, nullptr);
+  if (ends.input[1] >= 0) close(ends.input[1]);
+  int out = -1;
+  if (options.output == OutputTo::file) {
+    out = open((place.top / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  } else if (options.output == OutputTo::fullDevice) {
+    out = open("/dev/full", O_WRONLY);
+  } else if (options.output == OutputTo::terminal) {
+    setsid();
+    out = open(ptsname(ends.terminal), O_RDWR);
+  } else {
+    out = ends.closedPipe[1];
+  }
+  const int err = open((place.top / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  takeStreams(in, out, err, place.work.c_str());
+  if (options.openFilesLimit >= 0) {
+    const rlimit limit{static_cast<rlim_t>(options.openFilesLimit),
+                       static_cast<rlim_t>(options.openFilesLimit)};
+    if (close_range(3, ~0U, 0) != 0 || setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(124);
+  }
+  constexpr uid_t kNobody = 65534;
+  if (place.dropRoot && (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+                         setresuid(kNobody, kNobody, kNobody) != 0)) {
+    _exit(125);
+  }
+  if (options.addressSpaceLimitKiB >= 0) {
+    const rlimit limit{static_cast<rlim_t>(options.addressSpaceLimitKiB) * 1024,
+                       static_cast<rlim_t>(options.addressSpaceLimitKiB) * 1024};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(124);
+  }
+}
+
+// All of input, or as much as the program takes before it ends: what it leaves unread finds the
+// pipe closed, which is no failure of the row.
+void feedInput(int writeEnd, std::string_view input) {
+  struct sigaction ignore = {};
+  struct sigaction before = {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &before);
+  std::string_view rest = input;
+  while (!rest.empty()) {
+    const ssize_t written = write(writeEnd, rest.data(), rest.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    rest.remove_prefix(static_cast<std::size_t>(written));
+  }
+  close(writeEnd);
+  sigaction(SIGPIPE, &before, nullptr);
+}
+
+// Reads until the terminal closes (every holder of it has ended) or stays silent a while.
+std::string readTerminal(int terminal) {
+  std::string shown;
+  char chunk[65536];
+  pollfd ready{terminal, POLLIN, 0};
+  while (poll(&ready, 1, 60000) > 0) {
+    const ssize_t got = read(terminal, chunk, sizeof chunk);
+    if (got <= 0) break;
+    shown.append(chunk, static_cast<std::size_t>(got));
+  }
+  close(terminal);
+  return shown;
+}
+
+}  // namespace
+
+Result run(const std::string& program, const std::vector<std::string>& args,
+           const std::vector<Fixture>& files, const RunOptions& options) {
+  const Place place = layOut(program, files, options);
+  const std::vector<std::string> argv = commandLine(place, args, options);
+  Ends ends;
+  if (!openEnds(place, options, ends)) return {};
+  const pid_t child =
+      spawn(argv, {.inChild = [&place, &options, &ends] { setUpChild(place, options, ends); }});
+  if (options.output == OutputTo::closedPipe) close(ends.closedPipe[1]);
+  if (ends.input[1] >= 0) {
+    close(ends.input[0]);
+    feedInput(ends.input[1], options.input);
   }
   std::string shown;
-  if (terminal >= 0) {
-    // Read until the terminal closes (every holder of it has ended) or stays silent a while.
-    char chunk[65536];
-    pollfd ready{terminal, POLLIN, 0};
-    while (poll(&ready, 1, 60000) > 0) {
-      const ssize_t got = read(terminal, chunk, sizeof chunk);
-      if (got <= 0) break;
-      shown.append(chunk, static_cast<std::size_t>(got));
-    }
-    close(terminal);
-  }
+  if (ends.terminal >= 0) shown = readTerminal(ends.terminal);
   if (options.interruptAfterMs >= 0) {
     usleep(static_cast<useconds_t>(options.interruptAfterMs) * 1000);
     kill(child, SIGINT);
   }
   int status = 0;
   waitpid(child, &status, 0);
-  Result result{options.output == OutputTo::file ? readWhole(outPath) : shown, readWhole(errPath),
+  Result result{options.output == OutputTo::file ? readWhole(place.top / "stdout") : shown,
+                readWhole(place.top / "stderr"),
                 WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
-  if (options.measureMemory) result.peakMemoryKiB = std::atol(readWhole(memoryPath).c_str());
-  result.workDirectory = work.string();
+  if (options.measureMemory) {
+    result.peakMemoryKiB = std::atol(readWhole(place.top / "memory").c_str());
+  }
+  result.workDirectory = place.work.string();
   result.endingSignal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-  fs::remove_all(top);
+  fs::remove_all(place.top);
   return result;
 }
 
@@ -215,6 +255,13 @@ std::vector<std::string> commandFor(const std::string& program) {
     command.push_back(runner);
   }
   command.push_back(program);
+  return command;
+}
+
+std::vector<std::string> commandFor(const std::string& program,
+                                    const std::vector<std::string>& args) {
+  std::vector<std::string> command = commandFor(program);
+  command.insert(command.end(), args.begin(), args.end());
   return command;
 }
 

@@ -112,6 +112,10 @@ bool emulated();
 /// when one is named, then program.
 std::vector<std::string> commandFor(const std::string& program);
 
+/// The command that starts program with args.
+std::vector<std::string> commandFor(const std::string& program,
+                                    const std::vector<std::string>& args);
+
 /// Checks one row: standard output equal byte for byte, the exit code, and nothing on
 /// standard error.
 void expectCase(const std::string& program, const Case& c);

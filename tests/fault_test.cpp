@@ -23,6 +23,7 @@
 
 #include "banners.h"
 #include "e2e_harness.h"
+#include "spawn.h"
 
 namespace e2e {
 namespace {
@@ -249,23 +250,16 @@ StalledRun interruptWhileStalled(const std::string& program, const std::vector<s
   for (const Fixture& file : files)
     std::ofstream(work / file.path, std::ios::binary) << file.content;
   const fs::path errPath = top / "stderr";
-  std::vector<std::string> argv = commandFor(program);
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> pointers;
-  for (std::string& a : argv)
-    pointers.push_back(a.data());
-  pointers.push_back(nullptr);
   int ends[2];
   if (pipe(ends) != 0) return stalled;
-  const pid_t child = fork();
-  if (child == 0) {
-    if (breakIgnored) signal(SIGINT, SIG_IGN);  // as a shell starts a background job
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (err < 0 || dup2(ends[1], 1) < 0 || dup2(err, 2) < 0 || chdir(work.c_str()) != 0) _exit(126);
+  SpawnOptions start;
+  start.interrupt = breakIgnored ? Interrupt::ignored : Interrupt::inherited;
+  start.inChild = [&] {
+    takeStreams(kUnchanged, ends[1], open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
+                work.c_str());
     close(ends[0]);
-    execv(pointers[0], pointers.data());
-    _exit(127);
-  }
+  };
+  const pid_t child = spawn(commandFor(program, args), start);
   close(ends[1]);
   // The program waits in a write once the pipe stops filling.
   int lastSize = -1;

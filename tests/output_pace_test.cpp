@@ -21,6 +21,7 @@
 
 #include "banners.h"
 #include "e2e_harness.h"
+#include "spawn.h"
 
 namespace e2e {
 namespace {
@@ -57,22 +58,11 @@ class WatchedRun {
     close(huge);
     watch_ = inotify_init1(IN_CLOEXEC);
     if (watch_ < 0 || inotify_add_watch(watch_, top_.c_str(), IN_OPEN) < 0) return;
-    std::vector<std::string> argv = commandFor(program);
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> pointers;
-    for (std::string& a : argv)
-      pointers.push_back(a.data());
-    pointers.push_back(nullptr);
-    child_ = fork();
-    if (child_ == 0) {
+    const auto streams = [this, outFd] {
       const int null = open("/dev/null", O_RDWR);
-      if (null < 0 || dup2(null, 0) < 0 || dup2(outFd, 1) < 0 || dup2(null, 2) < 0 ||
-          chdir(top_.c_str()) != 0) {
-        _exit(126);
-      }
-      execv(pointers[0], pointers.data());
-      _exit(127);
-    }
+      takeStreams(null, outFd, null, top_.c_str());
+    };
+    child_ = spawn(commandFor(program, args), {.inChild = streams});
   }
   WatchedRun(const WatchedRun&) = delete;
   WatchedRun& operator=(const WatchedRun&) = delete;

@@ -13,6 +13,7 @@
 
 #include "banners.h"
 #include "e2e_harness.h"
+#include "spawn.h"
 
 namespace e2e {
 namespace {
@@ -127,23 +128,18 @@ ScriptRun breakAScript(const std::string& script, const std::string& program) {
   const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (watch < 0 || inotify_add_watch(watch, top.c_str(), IN_OPEN) < 0) return result;
   const fs::path outPath = top / "stdout";
-  const pid_t child = fork();
-  if (child == 0) {
-    setpgid(0, 0);
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out < 0 || dup2(out, 1) < 0 || chdir(top.c_str()) != 0) _exit(126);
-    signal(SIGINT, SIG_DFL);
-    std::vector<std::string> argv = {"bash", "-c", script, "bash"};
-    for (std::string& word : commandFor(program))
-      argv.push_back(std::move(word));
-    std::vector<char*> pointers;
-    for (std::string& a : argv)
-      pointers.push_back(a.data());
-    pointers.push_back(nullptr);
-    execv("/bin/bash", pointers.data());
-    _exit(127);
-  }
-  setpgid(child, child);
+  std::vector<std::string> argv = {"bash", "-c", script, "bash"};
+  for (std::string& word : commandFor(program))
+    argv.push_back(std::move(word));
+  SpawnOptions start;
+  start.executable = "/bin/bash";
+  start.ownProcessGroup = true;
+  start.interrupt = Interrupt::standard;
+  start.inChild = [&outPath, &top] {
+    takeStreams(kUnchanged, open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), kUnchanged,
+                top.c_str());
+  };
+  const pid_t child = spawn(std::move(argv), start);
   result.programStarted = waitForOpenOf(watch, "HUGE.DAT");
   close(watch);
   kill(-child, SIGINT);

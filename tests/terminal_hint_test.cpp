@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "e2e_harness.h"
+#include "spawn.h"
 
 namespace {
 
@@ -89,26 +90,15 @@ Seen runWith(OnTerminal which, const std::string& program, const std::vector<std
     ADD_FAILURE() << "no pseudo-terminal: " << terminal.failure;
     return {};
   }
-  std::vector<std::string> argv = e2e::commandFor(program);
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> pointers;
-  for (std::string& a : argv)
-    pointers.push_back(a.data());
-  pointers.push_back(nullptr);
-
-  const pid_t child = fork();
-  if (child == 0) {
+  const auto streams = [&] {
     const int in = open("/dev/null", O_RDONLY);
     const int file = open(filePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (file < 0) _exit(126);
     const int out = which == OnTerminal::output ? terminal.far : file;
     const int err = which == OnTerminal::errors ? terminal.far : file;
-    if (in < 0 || file < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
-        chdir(work.c_str()) != 0) {
-      _exit(126);
-    }
-    execv(pointers[0], pointers.data());
-    _exit(127);
-  }
+    e2e::takeStreams(in, out, err, work.c_str());
+  };
+  const pid_t child = e2e::spawn(e2e::commandFor(program, args), {.inChild = streams});
   // Only the program holds the far end now: the near end reads to its end when the program ends.
   close(terminal.far);
   terminal.far = -1;
