@@ -1,7 +1,6 @@
 // The UTF-8 and UTF-16 masks of a 64-byte block with NEON, which every arm64 processor has: four
-// 16-byte vectors. A lead's class bit and a group's
-// widths are found as AVX2 finds them, a byte of a 64-bit set by a table look-up of bits 3-5
-// and the bit in it by bits 0-2.
+// 16-byte vectors. A lead's class bit and a group's widths are found as AVX2 finds them, a byte
+// of a 64-bit set by a table look-up of bits 3-5 and the bit in it by bits 0-2.
 //
 // Only unicode_blocks.h includes this, after what every set offers: see there.
 #pragma once
