@@ -28,6 +28,7 @@ struct ByteClasses {
   std::uint64_t fromF0;
   std::uint64_t utf8Wide;
   std::uint64_t utf8LookUp;
+  std::uint64_t utf8Zero;
 };
 
 /// What the UTF-16 masks of one set say of 32 units in one byte order.
@@ -39,6 +40,7 @@ struct UnitClasses {
   std::uint32_t surrogates;
   std::uint64_t wide;  // utf16LeadClassesOf of the units given
   std::uint64_t lookUp;
+  std::uint64_t zero;
 };
 
 /// One set's masks, reached through plain functions.

@@ -30,15 +30,16 @@ struct ByteClassFunctions {
             utf8.fromE0,
             utf8.fromF0,
             classes.wide,
-            classes.lookUp};
+            classes.lookUp,
+            classes.zero};
   }
 
   template <Encoding kEncoding>
   static UnitClasses unitsIn(const std::uint8_t* bytes, std::uint32_t units) {
     const Utf16Masks m = utf16MasksOf<kSet, kEncoding>(bytes);
     const LeadClassMasks classes = utf16LeadClassesOf<kSet, kEncoding>(bytes, units);
-    return {m.lineFeeds,  m.carriageReturns, m.others,      m.below,
-            m.surrogates, classes.wide,      classes.lookUp};
+    return {m.lineFeeds,  m.carriageReturns, m.others,       m.below,
+            m.surrogates, classes.wide,      classes.lookUp, classes.zero};
   }
 
   static UnitClasses units(const std::uint8_t* bytes, bool bigEndian, std::uint32_t units) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "byte_class_probe.h"
+#include "char_width.h"
 #include "char_width_classes.h"
 
 namespace {
@@ -55,6 +56,62 @@ unsigned classOfLead(std::uint32_t lead) {
   return char_width_classes::kUtf8Lead[lead];
 }
 
+// What a set says of one lead byte or unit.
+struct LeadBits {
+  bool wide;
+  bool lookUp;
+  bool zero;
+};
+
+// The width of characterWidth() where no character can begin.
+constexpr int kNoCharacter = -1;
+
+// The width of the character the UTF-8 lead at p begins, by the low six bits of the bytes after
+// it (the scan checks their top bits before it asks): kNoCharacter for an overlong sequence, a
+// surrogate, one beyond U+10FFFF or a C1 control (the scans' rules for controls).
+int characterWidth(const std::uint8_t* b, int p) {
+  const std::uint32_t lead = b[p];
+  const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  std::uint32_t cp = lead & (0x7FU >> length);
+  for (int k = 1; k < length; ++k)
+    cp = cp << 6 | (b[p + k] & 0x3FU);
+  const std::uint32_t least = length == 2 ? 0xA0 : length == 3 ? 0x800 : 0x10000;
+  if (lead > 0xF4 || cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    return kNoCharacter;
+  return charWidth(cp);
+}
+
+// What is wanted of a lead or unit whose lead has class c, where the set said got and the
+// character there prints width columns: the plain class, or, of a lead the class says to look
+// up, a set's refinement of it out of lookUp that gives the character its width in the table
+// (`zero` 0 columns, `wide` 2, neither 1). Where a lead is still looked up its `wide` counts for
+// nothing (the scan looks it up), so a set may leave there what its page says.
+LeadBits wantedOf(unsigned c, LeadBits got, int width) {
+  const LeadBits plain{(c & 1) != 0, (c & 2) != 0, false};
+  if (!plain.lookUp) return plain;
+  if (got.lookUp) return {got.wide, true, false};
+  if (got.zero && got.wide) return plain;
+  const int said = got.zero ? 0 : got.wide ? 2 : 1;
+  return width != kNoCharacter && said == width ? got : plain;
+}
+
+// The lead classes wanted of the leads or units `of`, where the set said wide, lookUp and zero,
+// and classAt and widthAt give the class and the width of the character at a position.
+template <class ClassAt, class WidthAt>
+void wantLeadClasses(std::uint64_t of, std::uint64_t& wide, std::uint64_t& lookUp,
+                     std::uint64_t& zero, ClassAt classAt, WidthAt widthAt) {
+  const std::uint64_t gotWide = wide, gotLookUp = lookUp, gotZero = zero;
+  wide = lookUp = zero = 0;
+  for (int i = 0; i < 64; ++i) {
+    if ((of >> i & 1) == 0) continue;
+    const LeadBits got{(gotWide >> i & 1) != 0, (gotLookUp >> i & 1) != 0, (gotZero >> i & 1) != 0};
+    const LeadBits want = wantedOf(classAt(i), got, widthAt(i));
+    wide |= std::uint64_t{want.wide} << i;
+    lookUp |= std::uint64_t{want.lookUp} << i;
+    zero |= std::uint64_t{want.zero} << i;
+  }
+}
+
 // The lead byte unit u (from U+0080, not a surrogate) has in UTF-8.
 std::uint32_t leadInUtf8(std::uint32_t u) {
   return u < 0x800 ? 0xC0 + (u >> 6) : 0xE0 + (u >> 12);
@@ -68,7 +125,8 @@ std::uint64_t maskWhere(const std::uint8_t* b, int count, Test test) {
   return m;
 }
 
-ByteClasses expectedOf(const std::uint8_t* b, std::uint64_t leads) {
+// What is wanted of the bytes b, the leads `leads`, where the set said got of them.
+ByteClasses expectedOf(const std::uint8_t* b, std::uint64_t leads, const ByteClasses& got) {
   const auto where = [b](auto test) { return maskWhere(b, 64, test); };
   const auto any = [b](std::initializer_list<std::uint8_t> values) {
     return std::find_first_of(b, b + 64, values.begin(), values.end()) != b + 64;
@@ -88,12 +146,17 @@ ByteClasses expectedOf(const std::uint8_t* b, std::uint64_t leads) {
   e.continuation = where([](std::uint8_t c) { return c >= 0x80 && c <= 0xBF; });
   e.fromE0 = where([](std::uint8_t c) { return c >= 0xE0; });
   e.fromF0 = where([](std::uint8_t c) { return c >= 0xF0; });
-  e.utf8Wide = leads & where([](std::uint8_t c) { return (classOfLead(c) & 1) != 0; });
-  e.utf8LookUp = leads & where([](std::uint8_t c) { return (classOfLead(c) & 2) != 0; });
+  e.utf8Wide = got.utf8Wide;
+  e.utf8LookUp = got.utf8LookUp;
+  e.utf8Zero = got.utf8Zero;
+  wantLeadClasses(
+      leads, e.utf8Wide, e.utf8LookUp, e.utf8Zero, [b](int i) { return classOfLead(b[i]); },
+      [b](int i) { return characterWidth(b, i); });
   return e;
 }
 
-UnitClasses expectedOf(const std::uint32_t* u, std::uint32_t units) {
+// What is wanted of the units u, the lead classes of `units`, where the set said got of them.
+UnitClasses expectedOf(const std::uint32_t* u, std::uint32_t units, const UnitClasses& got) {
   const auto where = [u](auto test) {
     std::uint32_t m = 0;
     for (int i = 0; i < 32; ++i)
@@ -106,12 +169,13 @@ UnitClasses expectedOf(const std::uint32_t* u, std::uint32_t units) {
   e.others = where([](std::uint32_t c) { return c == 0x08 || c == 0x09 || c == 0x1A; });
   e.below = where([](std::uint32_t c) { return c <= 0x9F; });
   e.surrogates = where([](std::uint32_t c) { return c >= 0xD800 && c <= 0xDFFF; });
-  for (int i = 0; i < 32; ++i) {
-    if ((units >> i & 1) == 0) continue;
-    const unsigned c = classOfLead(leadInUtf8(u[i]));
-    e.wide |= std::uint64_t{(c & 1) != 0} << i;
-    e.lookUp |= std::uint64_t{(c & 2) != 0} << i;
-  }
+  e.wide = got.wide;
+  e.lookUp = got.lookUp;
+  e.zero = got.zero;
+  // A unit is the code point; the C1 controls are for the scans' rules alone.
+  wantLeadClasses(
+      units, e.wide, e.lookUp, e.zero, [u](int i) { return classOfLead(leadInUtf8(u[i])); },
+      [u](int i) { return u[i] < 0xA0 ? kNoCharacter : charWidth(u[i]); });
   return e;
 }
 
@@ -160,6 +224,7 @@ std::string differences(const ByteClasses& got, const ByteClasses& want,
   d.field("from F0", got.fromF0, want.fromF0, values);
   d.field("wide leads", got.utf8Wide, want.utf8Wide, values);
   d.field("leads looked up", got.utf8LookUp, want.utf8LookUp, values);
+  d.field("leads of no column", got.utf8Zero, want.utf8Zero, values);
   return d.text;
 }
 
@@ -173,6 +238,7 @@ std::string differences(const UnitClasses& got, const UnitClasses& want,
   d.field("surrogates", got.surrogates, want.surrogates, values);
   d.field("wide units", got.wide, want.wide, values);
   d.field("units looked up", got.lookUp, want.lookUp, values);
+  d.field("units of no column", got.zero, want.zero, values);
   return d.text;
 }
 
@@ -220,15 +286,16 @@ class ByteClassTest : public testing::TestWithParam<InstructionSet> {};
 TEST_P(ByteClassTest, EachByteAndItsNeighboursAreClassedAsTheyAre) {
   const ByteClassProbe probe = byteClassProbeOf(GetParam());
   for (const std::vector<std::uint32_t>& values : blocksOf(kBytes, 64)) {
+    // The leads asked of are those whose bytes end in the block, as in the scan.
     std::uint8_t bytes[64];
     std::uint64_t leads = 0;
     for (int i = 0; i < 64; ++i) {
       bytes[i] = static_cast<std::uint8_t>(values[i]);
-      leads |= std::uint64_t{values[i] >= 0xC0} << i;
+      const int length = values[i] >= 0xF0 ? 4 : values[i] >= 0xE0 ? 3 : 2;
+      leads |= std::uint64_t{values[i] >= 0xC0 && i + length <= 64} << i;
     }
-    const std::string wrong =
-        differences(probe.bytes(bytes, leads), expectedOf(bytes, leads), values.data());
-    ASSERT_EQ(wrong, "");
+    const ByteClasses got = probe.bytes(bytes, leads);
+    ASSERT_EQ(differences(got, expectedOf(bytes, leads, got), values.data()), "");
   }
 }
 
@@ -239,7 +306,6 @@ TEST_P(ByteClassTest, EachUnitAndItsNeighboursAreClassedAsTheyAreInBothByteOrder
     std::uint32_t units = 0;
     for (int i = 0; i < 32; ++i)
       units |= std::uint32_t{values[i] >= 0x80 && (values[i] < 0xD800 || values[i] > 0xDFFF)} << i;
-    const UnitClasses want = expectedOf(values.data(), units);
     for (const bool bigEndian : {false, true}) {
       SCOPED_TRACE(bigEndian ? "UTF-16BE" : "UTF-16LE");
       std::uint8_t bytes[64];
@@ -247,7 +313,8 @@ TEST_P(ByteClassTest, EachUnitAndItsNeighboursAreClassedAsTheyAreInBothByteOrder
         bytes[2 * i + (bigEndian ? 1 : 0)] = static_cast<std::uint8_t>(values[i]);
         bytes[2 * i + (bigEndian ? 0 : 1)] = static_cast<std::uint8_t>(values[i] >> 8);
       }
-      ASSERT_EQ(differences(probe.units(bytes, bigEndian, units), want, values.data()), "");
+      const UnitClasses got = probe.units(bytes, bigEndian, units);
+      ASSERT_EQ(differences(got, expectedOf(values.data(), units, got), values.data()), "");
     }
   }
 }
