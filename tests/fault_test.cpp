@@ -882,6 +882,26 @@ TEST_F(InterruptedCall, TheProbeOfStandardInputIsMadeAgain) {
   }
 }
 
+// In strace's trace of a run (openat and execve traced), every open the program made, after the
+// shell gave way to it, that landed on 0, 1 or 2 is /dev/null, and at least one did.
+void expectOnlyDevNullOnTheStandardDescriptors(const char* trace) {
+  std::ifstream in(trace);
+  std::vector<std::string> opened;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("execve(", 0) == 0) opened.clear();
+    if (line.rfind("openat(", 0) == 0) opened.push_back(line);
+  }
+  ASSERT_FALSE(opened.empty());
+  const std::regex low(R"(= [012]$)");
+  int taken = 0;
+  for (const std::string& line : opened) {
+    if (!std::regex_search(line, low)) continue;
+    EXPECT_NE(line.find("\"/dev/null\""), std::string::npos) << line;
+    taken += line.find("\"/dev/null\"") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_NE(taken, 0) << "the closed descriptor is not taken";
+}
+
 // Standard input, output or error closed by the caller: nothing the run opens lands on 0, 1 or
 // 2 (each is /dev/null, opened the other way), so a closed input still cannot be read, a closed
 // output still fails as a write error, and a closed error changes nothing.
@@ -924,27 +944,47 @@ TEST(ClosedStandardDescriptor, IsHeldSoThatNothingTheRunOpensLandsThere) {
     EXPECT_EQ(result.output, row.output);
     EXPECT_EQ(result.errors, row.errors);
     EXPECT_EQ(result.exitCode, row.exitCode);
-    std::ifstream in(name);
-    std::vector<std::string> opened;  // by the program, after the shell gave way to it
-    for (std::string line; std::getline(in, line);) {
-      if (line.rfind("execve(", 0) == 0) opened.clear();
-      if (line.rfind("openat(", 0) == 0) opened.push_back(line);
-    }
+    expectOnlyDevNullOnTheStandardDescriptors(name);
     unlink(name);
-    ASSERT_FALSE(opened.empty());
-    const std::regex low(R"(= [012]$)");
-    for (const std::string& line : opened) {
-      if (std::regex_search(line, low)) {
-        EXPECT_NE(line.find("\"/dev/null\""), std::string::npos) << line;
+  }
+}
+
+// The hold of a closed standard descriptor at start-up, its check (fcntl) or its open of
+// /dev/null, interrupted once: the descriptor is still taken, and the report is the same.
+TEST_F(InterruptedCall, HoldOfAClosedStandardDescriptorIsMadeAgain) {
+  for (int closed = STDIN_FILENO; closed <= STDERR_FILENO; ++closed) {
+    Command command = {
+        {"/bin/sh", "-c", "exec \"$0\" - 'alpha/*.TXT' " + std::to_string(closed) + "<&-",
+         programPath("pagomet")},
+        kSearch.files};
+    command.options.inputFrom = InputFrom::file;
+    command.options.input = "s\r\n";
+    const Result alone =
+        run(command.words.front(), {command.words.begin() + 1, command.words.end()}, command.files,
+            command.options);
+    for (const std::string call : {"fcntl", "openat"}) {
+      const Calls calls = callsOf(call, command);
+      ASSERT_GT(calls.program, 0) << call;
+      for (int at = calls.before + 1; at <= calls.before + calls.program; ++at) {
+        SCOPED_TRACE("descriptor " + std::to_string(closed) + " closed, " + call +
+                     ":when=" + std::to_string(at));
+        char name[] = "/tmp/traced_XXXXXX";
+        const int fd = mkstemp(name);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        // strace fails only the calls it traces.
+        const Result once = run(kStrace,
+                                with({"-qq", "-o", name, "-e", "trace=openat,execve," + call, "-e",
+                                      "inject=" + call + ":error=EINTR:when=" + std::to_string(at)},
+                                     command),
+                                command.files, command.options);
+        EXPECT_EQ(once.output, alone.output);
+        EXPECT_EQ(once.errors, alone.errors);
+        EXPECT_EQ(once.exitCode, alone.exitCode);
+        expectOnlyDevNullOnTheStandardDescriptors(name);
+        unlink(name);
       }
     }
-    EXPECT_NE(std::count_if(opened.begin(), opened.end(),
-                            [&low](const std::string& line) {
-                              return std::regex_search(line, low) &&
-                                     line.find("/dev/null") != std::string::npos;
-                            }),
-              0)
-        << "the closed descriptor is not taken";
   }
 }
 
