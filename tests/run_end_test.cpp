@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -139,6 +140,10 @@ ScriptRun breakAScript(const std::string& script, const std::string& program) {
     takeStreams(kUnchanged, open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), kUnchanged,
                 top.c_str());
   };
+  // A shell broken before it has begun to wait for the program it just started ends at once,
+  // and the program ends on its own a moment later: this process takes in what the shell leaves
+  // behind, so that the output is read only once the whole group has ended.
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
   const pid_t child = spawn(std::move(argv), start);
   result.programStarted = waitForOpenOf(watch, "HUGE.DAT");
   close(watch);
@@ -151,6 +156,19 @@ ScriptRun breakAScript(const std::string& script, const std::string& program) {
     kill(-child, SIGKILL);
     waitpid(child, &result.status, 0);
   }
+  bool groupEnded = false;
+  for (int waited = 0; waited < 10000 && !groupEnded; waited += 10) {
+    const pid_t ended = waitpid(-child, nullptr, WNOHANG);
+    groupEnded = ended < 0;  // no process of the group is left
+    if (ended == 0) usleep(10000);
+  }
+  if (!groupEnded) {
+    result.endedInTime = false;
+    kill(-child, SIGKILL);
+    while (waitpid(-child, nullptr, 0) > 0) {
+    }
+  }
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
   std::ifstream in(outPath, std::ios::binary);
   result.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   fs::remove_all(top);
