@@ -101,6 +101,15 @@ class RowScan {
     return (high & swar::kHighs) != 0;
   }
 
+  // Whether the block at `from` holds only ordinary bytes and line ends: two lookups that take no
+  // mask out of the vectors, both taken, with no branch between.
+  bool quiet(const Block& block, std::int64_t from) const {
+    const int found = static_cast<int>(block.holdsEither(DistinctLowBits<'\t', '\f'>{})) |
+                      static_cast<int>(block.holdsEither(DistinctLowBits<'\b', '\x1a'>{})) |
+                      static_cast<int>(highBytes(w_.data + from));
+    return found == 0;
+  }
+
   // With a width of 64 or more: the whole blocks from `at` on that hold only ordinary bytes and
   // line ends, in a loop of their own with the state in locals; gives the first other block.
   // Every line that begins and ends inside a block is shorter than the width, so a block's
@@ -122,13 +131,6 @@ class RowScan {
       return start >= 0 && start < w_.size && w_.data[start] == '\n' ? 1 : 0;
     };
     const std::int64_t entry = at;
-    // Two lookups that take no mask out of the vectors, both taken, with no branch between.
-    const auto quiet = [&](const Block& block, std::int64_t from) {
-      const int found = static_cast<int>(block.holdsEither(DistinctLowBits<'\t', '\f'>{})) |
-                        static_cast<int>(block.holdsEither(DistinctLowBits<'\b', '\x1a'>{})) |
-                        static_cast<int>(highBytes(w_.data + from));
-      return found == 0;
-    };
     const auto step = [&](const Block& block, std::int64_t from) {
       const std::uint64_t returns = block.mask('\r');
       std::uint64_t ends = returns;
